@@ -1,0 +1,80 @@
+#include "console.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+
+namespace host {
+
+namespace {
+
+std::atomic<bool> interruptSeen{false};
+struct termios savedTerminal;
+std::atomic<bool> terminalRaw{false};
+
+void restoreTerminal() {
+  if (terminalRaw.exchange(false)) tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+}
+
+extern "C" void onInterrupt(int) {
+  restoreTerminal();
+  interruptSeen = true;
+}
+
+}  // namespace
+
+Console::Console() {
+  struct sigaction action {};
+  action.sa_handler = onInterrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a waiting read returns
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+Console::~Console() {
+  restoreTerminal();
+  std::fflush(stdout);
+  signal(SIGINT, SIG_DFL);
+  signal(SIGTERM, SIG_DFL);
+}
+
+void Console::write(const char* bytes, size_t count) {
+  std::fwrite(bytes, 1, count, stdout);
+  std::fflush(stdout);
+}
+
+std::optional<uint8_t> Console::readKey() {
+  std::fflush(stdout);
+  bool terminal = isatty(STDIN_FILENO);
+  if (terminal && tcgetattr(STDIN_FILENO, &savedTerminal) == 0) {
+    struct termios raw = savedTerminal;
+    raw.c_lflag &= ~tcflag_t(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    terminalRaw = true;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  }
+  std::optional<uint8_t> key;
+  for (;;) {
+    if (interruptSeen) break;
+    unsigned char byte;
+    ssize_t got = read(STDIN_FILENO, &byte, 1);
+    if (got == 1) {
+      key = byte;
+      break;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    break;
+  }
+  restoreTerminal();
+  return key;
+}
+
+bool Console::interrupted() { return interruptSeen; }
+
+}  // namespace host

@@ -1,0 +1,87 @@
+#include "image_files.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace host {
+
+namespace {
+using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+}
+
+bool writePng(const std::string& path, const uint32_t* pixels, int width, int height) {
+  File file(std::fopen(path.c_str(), "wb"), std::fclose);
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  std::vector<uint8_t> row(size_t(width) * 3);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint32_t p = pixels[size_t(y) * size_t(width) + size_t(x)];
+      row[size_t(x) * 3] = uint8_t(p >> 16);
+      row[size_t(x) * 3 + 1] = uint8_t(p >> 8);
+      row[size_t(x) * 3 + 2] = uint8_t(p);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fflush(file.get()) == 0;
+}
+
+bool readPng(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_BGRA;
+  width = int(image.width);
+  height = int(image.height);
+  pixels.assign(size_t(width) * size_t(height), 0);
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return false;
+  for (uint32_t& p : pixels) p |= 0xFF000000u;
+  return true;
+}
+
+bool writeWav(const std::string& path, const std::vector<int16_t>& stereo, uint32_t rateHz) {
+  File file(std::fopen(path.c_str(), "wb"), std::fclose);
+  if (!file) return false;
+  uint32_t dataBytes = uint32_t(stereo.size() * 2);
+  auto put32 = [&](uint32_t v) {
+    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    std::fwrite(b, 1, 4, file.get());
+  };
+  auto put16 = [&](uint16_t v) {
+    uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    std::fwrite(b, 1, 2, file.get());
+  };
+  std::fwrite("RIFF", 1, 4, file.get());
+  put32(36 + dataBytes);
+  std::fwrite("WAVEfmt ", 1, 8, file.get());
+  put32(16);
+  put16(1);  // PCM
+  put16(2);
+  put32(rateHz);
+  put32(rateHz * 4);
+  put16(4);
+  put16(16);
+  std::fwrite("data", 1, 4, file.get());
+  put32(dataBytes);
+  for (int16_t s : stereo) put16(uint16_t(s));
+  return std::fflush(file.get()) == 0 && !std::ferror(file.get());
+}
+
+}  // namespace host

@@ -1,0 +1,99 @@
+#include "options.h"
+
+#include <charconv>
+
+namespace host {
+
+namespace {
+
+bool parseNumber(const std::string& text, uint32_t& value) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string parseOptions(int argc, const char* const* argv, OptionSet set, Options& options) {
+  bool graphics = set == OptionSet::Graphics;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+      options.arguments.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--machine") {
+      if (!value(text)) return "--machine needs KEY=VALUE,...";
+      if (std::string problem = emu::applyProfileText(options.profile, text); !problem.empty())
+        return "--machine: " + problem;
+    } else if (graphics && arg == "--headless") {
+      options.headless = true;
+    } else if (graphics && arg == "--mouse-script") {
+      if (!value(options.mouseScript)) return "--mouse-script needs a file";
+    } else if (graphics && arg == "--max-frames") {
+      uint32_t frames = 0;
+      if (!value(text) || !parseNumber(text, frames) || frames == 0)
+        return "--max-frames needs a frame count above 0";
+      options.maxFrames = frames;
+    } else if (graphics && arg == "--save-frame") {
+      uint32_t frame = 0;
+      auto colon = value(text) ? text.find(':') : std::string::npos;
+      if (colon == std::string::npos || !parseNumber(text.substr(0, colon), frame) || frame == 0 ||
+          colon + 1 == text.size())
+        return "--save-frame needs N:FILE.png with N from 1";
+      options.saveFrames.emplace_back(frame, text.substr(colon + 1));
+    } else if (graphics && arg == "--wav") {
+      if (!value(options.wavPath)) return "--wav needs a file";
+    } else if (graphics && arg == "--scale") {
+      uint32_t scale = 0;
+      if (!value(text) || !parseNumber(text, scale) || scale < 1 || scale > 16)
+        return "--scale needs a factor from 1 to 16";
+      options.scale = int(scale);
+    } else if (graphics && arg == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (graphics && arg == "--square-pixels") {
+      options.squarePixels = true;
+    } else {
+      return "unknown option " + arg;
+    }
+  }
+  return {};
+}
+
+std::string optionsHelp(OptionSet set) {
+  std::string text =
+      "Machine:\n"
+      "  --machine KEY=VALUE,...  the emulated PC: cpu=8086|286|386, v86=0|1, vga=0|1,\n"
+      "                           mouse=0|1, memory=KB (free conventional memory),\n"
+      "                           gus=any|none|PORT (any: a card answers at the port\n"
+      "                           chosen at the prompt), lpt=..., sb=..., speaker=...\n";
+  if (set == OptionSet::Graphics)
+    text +=
+        "Window:\n"
+        "  --scale N                fixed scale factor instead of fitting the window\n"
+        "  --fullscreen             start in full screen (F11 or Alt+Enter toggles)\n"
+        "  --square-pixels          square pixels instead of the monitor's 4:3 shape\n"
+        "Headless runs (no window, virtual time, same input gives the same output):\n"
+        "  --headless               no window; one thread on virtual time\n"
+        "  --mouse-script FILE      lines 'FRAME X Y BUTTONS': from that frame on the mouse\n"
+        "                           is at (X, Y) with that button mask; '#' starts a comment\n"
+        "  --max-frames N           end after frame N through the normal shutdown\n"
+        "  --save-frame N:FILE.png  write the screen as shown in frame N (repeatable)\n"
+        "  --wav FILE               write the machine's sound output (16-bit stereo)\n";
+  text += "  --help                   this text\n";
+  return text;
+}
+
+}  // namespace host

@@ -1,0 +1,80 @@
+#include "program.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "console.h"
+#include "headless/headless_host.h"
+#include "sdl/sdl_host.h"
+
+namespace host {
+
+namespace {
+
+// The command tail as COMMAND.COM passes it: a blank, then the arguments
+// separated by single blanks.
+std::string commandTail(const std::vector<std::string>& arguments) {
+  std::string tail;
+  for (const auto& argument : arguments) tail += " " + argument;
+  return tail;
+}
+
+}  // namespace
+
+int runProgram(const Program& program, int argc, char** argv) {
+  Options options;
+  std::string problem = parseOptions(argc, argv, program.options, options);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program.name.c_str(), problem.c_str(),
+                 program.name.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::printf("%s\n%s", program.usage.c_str(), optionsHelp(program.options).c_str());
+    return 0;
+  }
+  std::string tail = commandTail(options.arguments);
+  if (tail.size() > 126) {
+    std::fprintf(stderr, "%s: the command line is longer than DOS's 126 characters\n",
+                 program.name.c_str());
+    return 2;
+  }
+
+  Console console;
+  emu::Machine machine(options.profile);
+  std::vector<std::unique_ptr<emu::SoundSource>> devices;
+  if (program.installDevices) program.installDevices(machine, devices);
+
+  std::unique_ptr<FrontEnd> frontEnd;
+  if (options.headless || program.options == OptionSet::Console)
+    frontEnd = std::make_unique<HeadlessHost>(machine, console, options);
+  else
+    frontEnd = std::make_unique<SdlHost>(machine, console, options);
+  if (std::string failure = frontEnd->start(); !failure.empty()) {
+    std::fprintf(stderr, "%s: %s\n", program.name.c_str(), failure.c_str());
+    return 1;
+  }
+
+  emu::BindScope bind(machine);
+  std::unique_lock lock(machine.lock());
+  if (machine.loadProgram(program.image, program.relocations, tail) != 0) {
+    std::fprintf(stderr, "%s: Program too big to fit in memory\n", program.name.c_str());
+    return 1;
+  }
+  int status;
+  try {
+    status = program.entry();
+  } catch (const InputEnded&) {
+    std::fprintf(stderr, "\n%s: ended while waiting for a key (input closed or interrupted)\n",
+                 program.name.c_str());
+    status = 1;
+  }
+  lock.unlock();
+  if (std::string failure = frontEnd->finish(); !failure.empty()) {
+    std::fprintf(stderr, "%s: %s\n", program.name.c_str(), failure.c_str());
+    if (status == 0) status = 1;
+  }
+  return status;
+}
+
+}  // namespace host

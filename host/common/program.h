@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "emu/machine.h"
+#include "options.h"
+
+namespace host {
+
+// A program of the system as the host starts it: its entry point, the image
+// that DOS loads after its program segment prefix, and the devices it needs.
+struct Program {
+  std::string name;
+  std::string usage;    // the first lines of --help
+  OptionSet options = OptionSet::Graphics;
+  uint8_t (*entry)() = nullptr;  // returns the exit status
+  std::span<const uint8_t> image;
+  std::span<const uint32_t> relocations;
+  // Puts the program's sound devices on the machine; they live as long as `devices`.
+  std::function<void(emu::Machine&, std::vector<std::unique_ptr<emu::SoundSource>>& devices)>
+      installDevices;
+};
+
+// Parses the command line, builds the machine of the profile, loads the
+// program and runs it in the chosen front end. Returns the process status.
+int runProgram(const Program& program, int argc, char** argv);
+
+// What the front ends share: a way to end when keyboard input is gone.
+struct InputEnded {};
+
+}  // namespace host

@@ -1,0 +1,215 @@
+#include "sdl_host.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/program.h"
+#include "common/screen.h"
+
+namespace host {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto RetracePeriod = std::chrono::nanoseconds(1000000000 / emu::Vga::RetraceHz);
+constexpr int AudioBlockFrames = 512;
+
+// A monitor shows the 320x200 mode at 4:3, so each pixel is 1.2 times as tall as wide.
+int logicalHeight(const Options& options) { return options.squarePixels ? 200 : 240; }
+
+}  // namespace
+
+SdlHost::SdlHost(emu::Machine& machine, Console& console, const Options& options)
+    : machine_(machine), console_(console), options_(options), pixels_(ScreenWidth * ScreenHeight) {}
+
+SdlHost::~SdlHost() {
+  if (audio_) SDL_CloseAudioDevice(audio_);
+  stopClock_ = true;
+  if (silentClock_.joinable()) silentClock_.join();
+  closeWindow();
+  SDL_Quit();
+}
+
+std::string SdlHost::start() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    return std::string("cannot open a window (") + SDL_GetError() + "); try --headless";
+  machine_.setHost(this);
+
+  SDL_AudioSpec wanted{};
+  wanted.freq = int(emu::OutputRateHz);
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 2;
+  wanted.samples = AudioBlockFrames;
+  wanted.callback = audioCallback;
+  wanted.userdata = this;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  if (audio_) {
+    machine_.setSoundRecording(true);
+    SDL_PauseAudioDevice(audio_, 0);
+  } else {
+    std::fprintf(stderr, "note: no audio device (%s); playing without sound\n", SDL_GetError());
+    silentClock_ = std::thread([this] { runSilentClock(); });
+  }
+  nextRetrace_ = Clock::now() + RetracePeriod;
+  return {};
+}
+
+std::string SdlHost::finish() {
+  if (audio_) {
+    SDL_CloseAudioDevice(audio_);
+    audio_ = 0;
+  }
+  stopClock_ = true;
+  if (silentClock_.joinable()) silentClock_.join();
+  closeWindow();
+  machine_.setHost(nullptr);
+  return {};
+}
+
+// Runs the machine for exactly the frames asked for, so the handlers' port
+// writes land at the sample they belong to.
+void SdlHost::audioCallback(void* userdata, Uint8* stream, int bytes) {
+  auto* self = static_cast<SdlHost*>(userdata);
+  size_t frames = size_t(bytes) / 4;
+  auto* out = reinterpret_cast<int16_t*>(stream);
+  std::lock_guard lock(self->machine_.lock());
+  self->framesPlayed_ += frames;
+  emu::Ticks target = emu::tickOfFrame(self->framesPlayed_);
+  if (target > self->machine_.now()) self->machine_.advanceTo(target);
+  size_t got = self->machine_.takeSound(out, frames);
+  std::memset(out + got * 2, 0, (frames - got) * 4);
+}
+
+void SdlHost::runSilentClock() {
+  auto begin = Clock::now();
+  emu::Ticks startTick;
+  {
+    std::lock_guard lock(machine_.lock());
+    startTick = machine_.now();
+  }
+  while (!stopClock_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin);
+    std::lock_guard lock(machine_.lock());
+    emu::Ticks target = startTick + emu::ticksFromMicroseconds(uint64_t(elapsed.count()));
+    if (target > machine_.now()) machine_.advanceTo(target);
+  }
+}
+
+std::optional<uint8_t> SdlHost::readKey() {
+  machine_.lock().unlock();
+  auto key = console_.readKey();
+  machine_.lock().lock();
+  if (!key) throw InputEnded{};
+  return key;
+}
+
+void SdlHost::spend(emu::Machine& machine, uint64_t ticks) {
+  machine.lock().unlock();
+  std::this_thread::sleep_for(std::chrono::microseconds(ticks * 1000000 / emu::PitClockHz));
+  machine.lock().lock();
+}
+
+void SdlHost::waitForRetrace(emu::Machine& machine) {
+  machine.lock().unlock();
+  auto now = Clock::now();
+  if (nextRetrace_ < now - RetracePeriod) nextRetrace_ = now;  // fell behind: don't race to catch up
+  std::this_thread::sleep_until(nextRetrace_);
+  nextRetrace_ += RetracePeriod;
+  machine.lock().lock();
+  machine.retraceReached();
+  if (machine.videoMode() == 0x13) present();
+  pumpEvents();
+}
+
+void SdlHost::videoModeChanged(uint8_t mode) {
+  if (mode == 0x13) openWindow();
+  else closeWindow();
+}
+
+void SdlHost::openWindow() {
+  if (window_) return;
+  int scale = options_.scale ? options_.scale : 3;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  window_ = SDL_CreateWindow("VELMOOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             ScreenWidth * scale, logicalHeight(options_) * scale, flags);
+  if (!window_) {
+    std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
+    quit_ = true;
+    return;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  SDL_RenderSetLogicalSize(renderer_, ScreenWidth, logicalHeight(options_));
+  if (options_.scale) SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               ScreenWidth, ScreenHeight);
+  SDL_ShowCursor(SDL_DISABLE);
+}
+
+void SdlHost::closeWindow() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
+void SdlHost::present() {
+  if (!renderer_) return;
+  screenArgb(machine_, pixels_.data());
+  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), ScreenWidth * 4);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlHost::toggleFullscreen() {
+  if (!window_) return;
+  bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Logical coordinates (the renderer maps the window to them) become screen
+// pixels; outside the picture they run past its edges and the driver clamps.
+void SdlHost::pumpEvents() {
+  SDL_Event event;
+  auto toScreenY = [this](int y) { return y * ScreenHeight / logicalHeight(options_); };
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        break;
+      case SDL_MOUSEMOTION:
+        machine_.mouse().hostMoved(event.motion.x, toScreenY(event.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        machine_.mouse().hostMoved(event.button.x, toScreenY(event.button.y));
+        Uint32 state = SDL_GetMouseState(nullptr, nullptr);
+        uint16_t buttons = uint16_t(((state & SDL_BUTTON_LMASK) ? 1 : 0) |
+                                    ((state & SDL_BUTTON_RMASK) ? 2 : 0) |
+                                    ((state & SDL_BUTTON_MMASK) ? 4 : 0));
+        machine_.mouse().hostButtons(buttons);
+        break;
+      }
+      case SDL_KEYDOWN: {
+        auto key = event.key.keysym;
+        if (key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT))) toggleFullscreen();
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/console.h"
+#include "common/front_end.h"
+#include "common/options.h"
+#include "emu/machine.h"
+
+namespace host {
+
+// A real window, mouse and audio. The audio callback is the machine's clock:
+// it runs the machine for each block of sound it needs. Without an audio
+// device a thread of its own runs the clock at the same pace, silently.
+class SdlHost : public FrontEnd {
+ public:
+  SdlHost(emu::Machine& machine, Console& console, const Options& options);
+  ~SdlHost() override;
+
+  std::string start() override;
+  std::string finish() override;
+
+  void consoleWrite(const char* bytes, size_t count) override { console_.write(bytes, count); }
+  std::optional<uint8_t> readKey() override;
+  void waitForRetrace(emu::Machine& machine) override;
+  void spend(emu::Machine& machine, uint64_t ticks) override;
+  void videoModeChanged(uint8_t mode) override;
+  bool quitRequested() override { return quit_ || Console::interrupted(); }
+
+  // The window's renderer, for tests that read back what it shows.
+  SDL_Renderer* renderer() const { return renderer_; }
+
+ private:
+  static void audioCallback(void* self, Uint8* stream, int bytes);
+  void runSilentClock();
+  void openWindow();
+  void closeWindow();
+  void present();
+  void pumpEvents();
+  void toggleFullscreen();
+
+  emu::Machine& machine_;
+  Console& console_;
+  const Options& options_;
+
+  SDL_AudioDeviceID audio_ = 0;
+  uint64_t framesPlayed_ = 0;  // audio thread only
+  std::thread silentClock_;
+  std::atomic<bool> stopClock_{false};
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<uint32_t> pixels_;
+  std::chrono::steady_clock::time_point nextRetrace_;
+  bool quit_ = false;
+};
+
+}  // namespace host

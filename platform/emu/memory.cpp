@@ -1,0 +1,52 @@
+#include "memory.h"
+
+#include <cassert>
+
+namespace emu {
+
+namespace {
+bool wraps(uint32_t address, uint32_t count) { return (address & (Memory::Size - 1)) + count > Memory::Size; }
+}  // namespace
+
+void Memory::fill(uint32_t address, uint8_t value, uint32_t count) {
+  address &= Size - 1;
+  if (!wraps(address, count)) {
+    std::memset(&bytes_[address], value, count);
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i) write8(address + i, value);
+}
+
+void Memory::copy(uint32_t dest, uint32_t source, uint32_t count) {
+  dest &= Size - 1;
+  source &= Size - 1;
+  if (!wraps(dest, count) && !wraps(source, count)) {
+    std::memmove(&bytes_[dest], &bytes_[source], count);
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i) write8(dest + i, read8(source + i));
+}
+
+void Memory::store(uint32_t address, const void* data, uint32_t count) {
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  for (uint32_t i = 0; i < count; ++i) write8(address + i, bytes[i]);
+}
+
+void Memory::load(uint32_t address, void* data, uint32_t count) const {
+  auto* bytes = static_cast<uint8_t*>(data);
+  for (uint32_t i = 0; i < count; ++i) bytes[i] = read8(address + i);
+}
+
+const uint8_t* Memory::view(uint32_t address, uint32_t count) const {
+  assert(!wraps(address, count));
+  (void)count;
+  return &bytes_[address & (Size - 1)];
+}
+
+uint8_t* Memory::view(uint32_t address, uint32_t count) {
+  assert(!wraps(address, count));
+  (void)count;
+  return &bytes_[address & (Size - 1)];
+}
+
+}  // namespace emu

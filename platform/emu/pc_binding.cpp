@@ -1,0 +1,132 @@
+// The pc:: interface on the emulated machine bound by BindScope.
+#include <cstring>
+
+#include "machine.h"
+#include "pc/pc.h"
+
+namespace pc {
+
+using emu::boundMachine;
+using emu::Memory;
+
+uint8_t ReadByte(uint16_t segment, uint16_t offset) {
+  return boundMachine().memory().read8(Memory::linear(segment, offset));
+}
+uint16_t ReadWord(uint16_t segment, uint16_t offset) {
+  return boundMachine().memory().read16(Memory::linear(segment, offset));
+}
+void WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
+  boundMachine().memory().write8(Memory::linear(segment, offset), value);
+}
+void WriteWord(uint16_t segment, uint16_t offset, uint16_t value) {
+  boundMachine().memory().write16(Memory::linear(segment, offset), value);
+}
+void Fill(uint16_t segment, uint16_t offset, uint8_t value, uint32_t count) {
+  boundMachine().memory().fill(Memory::linear(segment, offset), value, count);
+}
+void Copy32(uint16_t destSegment, uint16_t destOffset, uint16_t sourceSegment,
+            uint16_t sourceOffset, uint16_t dwordCount) {
+  boundMachine().memory().copy(Memory::linear(destSegment, destOffset),
+                               Memory::linear(sourceSegment, sourceOffset), uint32_t(dwordCount) * 4);
+}
+
+uint8_t In8(uint16_t port) { return boundMachine().ports().in8(port); }
+uint16_t In16(uint16_t port) { return boundMachine().ports().in16(port); }
+void Out8(uint16_t port, uint8_t value) { boundMachine().ports().out8(port, value); }
+void Out16(uint16_t port, uint16_t value) { boundMachine().ports().out16(port, value); }
+
+void DisableInterrupts() { boundMachine().setInterruptFlag(false); }
+void EnableInterrupts() { boundMachine().setInterruptFlag(true); }
+
+FarPointer MakeInterruptEntry(InterruptHandler handler, FarPointer chainTo) {
+  return boundMachine().makeInterruptEntry(handler, chainTo);
+}
+
+uint16_t ReadFlags() { return boundMachine().readFlags(); }
+void WriteFlags(uint16_t flags) { boundMachine().writeFlags(flags); }
+uint16_t StoreMachineStatusWord() { return boundMachine().machineStatusWord(); }
+void SpendProcessorCycles(uint32_t cycles) { boundMachine().spendCycles(cycles); }
+
+bool QuitRequested() {
+  emu::Host* host = boundMachine().host();
+  return host && host->quitRequested();
+}
+
+namespace dos {
+
+void PrintString(const char* text) {
+  const char* end = std::strchr(text, '$');
+  size_t length = end ? size_t(end - text) : std::strlen(text);
+  if (emu::Host* host = boundMachine().host()) host->consoleWrite(text, length);
+}
+
+// With input gone for good there is no key to wait for: the program is asked
+// to end, and gets Ctrl-C, which every prompt either takes or ignores.
+uint8_t ReadKey() {
+  emu::Host* host = boundMachine().host();
+  if (!host) return 0x03;
+  return host->readKey().value_or(0x03);
+}
+
+uint16_t Resize(uint16_t segment, uint16_t paragraphs, uint16_t& largest) {
+  return boundMachine().dosMemory().resize(segment, paragraphs, largest);
+}
+uint16_t Allocate(uint16_t paragraphs, uint16_t& segment, uint16_t& largest) {
+  return boundMachine().dosMemory().allocate(paragraphs, segment, largest);
+}
+uint16_t Free(uint16_t segment) { return boundMachine().dosMemory().free(segment); }
+
+uint16_t Open(const char* name, Access access, uint16_t& handle) {
+  return boundMachine().files().open(name, uint8_t(access), handle);
+}
+uint16_t Create(const char* name, uint16_t, uint16_t& handle) {
+  return boundMachine().files().create(name, handle);
+}
+uint16_t Read(uint16_t handle, uint16_t segment, uint16_t offset, uint16_t count,
+              uint16_t& bytesRead) {
+  return boundMachine().files().read(handle, Memory::linear(segment, offset), count, bytesRead);
+}
+uint16_t Write(uint16_t handle, uint16_t segment, uint16_t offset, uint16_t count,
+               uint16_t& bytesWritten) {
+  return boundMachine().files().write(handle, Memory::linear(segment, offset), count, bytesWritten);
+}
+uint16_t MoveFilePointer(uint16_t handle, Seek origin, uint32_t distance, uint32_t& position) {
+  return boundMachine().files().seek(handle, uint8_t(origin), int32_t(distance), position);
+}
+uint16_t Close(uint16_t handle) { return boundMachine().files().close(handle); }
+uint16_t Delete(const char* name) { return boundMachine().files().remove(name); }
+uint16_t ProgramSegment() { return boundMachine().programSegment(); }
+
+}  // namespace dos
+
+namespace bios {
+
+void SetVideoMode(uint8_t mode) { boundMachine().setVideoMode(mode); }
+
+// Only a VGA-class BIOS knows function 1Ah; it reports a VGA with colour
+// display (08h) as the active display.
+uint16_t ReadDisplayCombination(uint16_t bx) {
+  return boundMachine().profile().vga ? uint16_t(0x0008) : bx;
+}
+
+}  // namespace bios
+
+namespace mouse {
+
+uint16_t Reset() { return boundMachine().mouse().reset(); }
+State Read() {
+  State state{};
+  boundMachine().mouse().read(state.buttons, state.x, state.y);
+  return state;
+}
+void SetPosition(uint16_t x, uint16_t y) { boundMachine().mouse().setPosition(x, y); }
+void SetHorizontalRange(uint16_t minimum, uint16_t maximum) {
+  boundMachine().mouse().setHorizontalRange(minimum, maximum);
+}
+void SetVerticalRange(uint16_t minimum, uint16_t maximum) {
+  boundMachine().mouse().setVerticalRange(minimum, maximum);
+}
+
+}  // namespace mouse
+
+}  // namespace pc
