@@ -41,6 +41,7 @@ bool interruptReturn() { return false; }
 
 Machine::Machine(const Profile& profile)
     : profile_(profile),
+      pic_([this] { deliverPending(); }),
       pit_(now_),
       vga_([this] {
         if (host_) host_->waitForRetrace(*this);
@@ -250,8 +251,15 @@ uint16_t Machine::loadProgram(std::span<const uint8_t> image, std::span<const ui
 
 // ---- Binding
 
-BindScope::BindScope(Machine& machine) : previous_(bound) { bound = &machine; }
-BindScope::~BindScope() { bound = previous_; }
+BindScope::BindScope(Machine& machine) : previous_(bound) {
+  bound = &machine;
+  pc::detail::memory = machine.memory().data();
+}
+
+BindScope::~BindScope() {
+  bound = previous_;
+  pc::detail::memory = previous_ ? previous_->memory().data() : nullptr;
+}
 
 Machine& boundMachine() {
   assert(bound && "no machine bound");

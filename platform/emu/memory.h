@@ -44,6 +44,7 @@ class Memory {
   uint8_t* view(uint32_t address, uint32_t count);
 
   void clear() { bytes_.fill(0); }
+  uint8_t* data() { return bytes_.data(); }
 
  private:
   std::array<uint8_t, Size> bytes_{};

@@ -9,26 +9,18 @@ namespace pc {
 using emu::boundMachine;
 using emu::Memory;
 
-uint8_t ReadByte(uint16_t segment, uint16_t offset) {
-  return boundMachine().memory().read8(Memory::linear(segment, offset));
+namespace detail {
+
+uint8_t* memory = nullptr;
+
+void CopyWrapped(uint32_t dest, uint32_t source, uint32_t count) {
+  boundMachine().memory().copy(dest, source, count);
 }
-uint16_t ReadWord(uint16_t segment, uint16_t offset) {
-  return boundMachine().memory().read16(Memory::linear(segment, offset));
+void FillWrapped(uint32_t dest, uint8_t value, uint32_t count) {
+  boundMachine().memory().fill(dest, value, count);
 }
-void WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
-  boundMachine().memory().write8(Memory::linear(segment, offset), value);
-}
-void WriteWord(uint16_t segment, uint16_t offset, uint16_t value) {
-  boundMachine().memory().write16(Memory::linear(segment, offset), value);
-}
-void Fill(uint16_t segment, uint16_t offset, uint8_t value, uint32_t count) {
-  boundMachine().memory().fill(Memory::linear(segment, offset), value, count);
-}
-void Copy32(uint16_t destSegment, uint16_t destOffset, uint16_t sourceSegment,
-            uint16_t sourceOffset, uint16_t dwordCount) {
-  boundMachine().memory().copy(Memory::linear(destSegment, destOffset),
-                               Memory::linear(sourceSegment, sourceOffset), uint32_t(dwordCount) * 4);
-}
+
+}  // namespace detail
 
 uint8_t In8(uint16_t port) { return boundMachine().ports().in8(port); }
 uint16_t In16(uint16_t port) { return boundMachine().ports().in16(port); }

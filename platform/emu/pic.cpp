@@ -17,6 +17,11 @@ uint8_t Pic::in8(uint16_t offset) {
 }
 
 void Pic::out8(uint16_t offset, uint8_t value) {
+  write(offset, value);
+  if (changed_) changed_();
+}
+
+void Pic::write(uint16_t offset, uint8_t value) {
   if (offset == 0) {
     if (value & 0x10) {  // ICW1 starts initialisation and clears the mask
       initStep_ = 2;

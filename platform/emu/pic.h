@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "port_bus.h"
 
@@ -11,7 +12,8 @@ namespace emu {
 // sequence with its automatic end of interrupt mode.
 class Pic : public PortDevice {
  public:
-  Pic() { reset(); }
+  // `changed` runs when a write may have let a waiting request through.
+  explicit Pic(std::function<void()> changed = {}) : changed_(std::move(changed)) { reset(); }
   void reset();
 
   uint8_t in8(uint16_t offset) override;
@@ -29,6 +31,9 @@ class Pic : public PortDevice {
   bool autoEndOfInterrupt() const { return autoEoi_; }
 
  private:
+  void write(uint16_t offset, uint8_t value);
+
+  std::function<void()> changed_;
   uint8_t requests_ = 0;
   uint8_t inService_ = 0;
   uint8_t mask_ = 0;

@@ -12,6 +12,11 @@ namespace pc {
 // ---- Far memory: the first megabyte, addressed as segment:offset.
 // Offsets never cross 64 KB inside one call: a caller that needs more moves on
 // to the next segment itself.
+#if defined(MAG_EMULATED_PC)
+}  // namespace pc
+#include "pc/emulated_memory.h"
+namespace pc {
+#else
 uint8_t ReadByte(uint16_t segment, uint16_t offset);
 uint16_t ReadWord(uint16_t segment, uint16_t offset);
 void WriteByte(uint16_t segment, uint16_t offset, uint8_t value);
@@ -21,6 +26,7 @@ void Fill(uint16_t segment, uint16_t offset, uint8_t value, uint32_t count);
 // Copies `dwordCount` 32-bit units (up to 16384) between far addresses.
 void Copy32(uint16_t destSegment, uint16_t destOffset, uint16_t sourceSegment,
             uint16_t sourceOffset, uint16_t dwordCount);
+#endif
 
 // ---- I/O ports.
 uint8_t In8(uint16_t port);

@@ -1,0 +1,52 @@
+// Far memory on the emulated PC: the bound machine's first megabyte, reached
+// inline because the reader's frame loop and the loaders live on it.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace pc {
+
+namespace detail {
+// The bound machine's megabyte; addresses wrap at 1 MB as with A20 off.
+extern uint8_t* memory;
+constexpr uint32_t MemoryMask = 0xFFFFF;
+inline uint32_t Linear(uint16_t segment, uint16_t offset) {
+  return ((uint32_t(segment) << 4) + offset) & MemoryMask;
+}
+void CopyWrapped(uint32_t dest, uint32_t source, uint32_t count);
+void FillWrapped(uint32_t dest, uint8_t value, uint32_t count);
+}  // namespace detail
+
+inline uint8_t ReadByte(uint16_t segment, uint16_t offset) {
+  return detail::memory[detail::Linear(segment, offset)];
+}
+inline uint16_t ReadWord(uint16_t segment, uint16_t offset) {
+  uint32_t at = detail::Linear(segment, offset);
+  return uint16_t(detail::memory[at] | (detail::memory[(at + 1) & detail::MemoryMask] << 8));
+}
+inline void WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
+  detail::memory[detail::Linear(segment, offset)] = value;
+}
+inline void WriteWord(uint16_t segment, uint16_t offset, uint16_t value) {
+  uint32_t at = detail::Linear(segment, offset);
+  detail::memory[at] = uint8_t(value);
+  detail::memory[(at + 1) & detail::MemoryMask] = uint8_t(value >> 8);
+}
+inline void Fill(uint16_t segment, uint16_t offset, uint8_t value, uint32_t count) {
+  uint32_t at = detail::Linear(segment, offset);
+  if (at + count <= detail::MemoryMask + 1) std::memset(detail::memory + at, value, count);
+  else detail::FillWrapped(at, value, count);
+}
+inline void Copy32(uint16_t destSegment, uint16_t destOffset, uint16_t sourceSegment,
+                   uint16_t sourceOffset, uint16_t dwordCount) {
+  uint32_t dest = detail::Linear(destSegment, destOffset);
+  uint32_t source = detail::Linear(sourceSegment, sourceOffset);
+  uint32_t count = uint32_t(dwordCount) * 4;
+  if (dest + count <= detail::MemoryMask + 1 && source + count <= detail::MemoryMask + 1)
+    std::memmove(detail::memory + dest, detail::memory + source, count);
+  else
+    detail::CopyWrapped(dest, source, count);
+}
+
+}  // namespace pc
