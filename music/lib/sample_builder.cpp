@@ -1,0 +1,174 @@
+#include "sample_spec.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "effect_rules.h"
+#include "source_error.h"
+#include "wav_file.h"
+
+namespace modsource {
+
+namespace {
+
+constexpr double kDefaultRateHz = 8363;
+
+class Builder {
+ public:
+  Builder(const SampleSpec& spec, const SampleContext& context) : spec_(spec), context_(context) {}
+
+  Sample Build() {
+    CheckOneSource();
+    Sample sample;
+    sample.name = spec_.name;
+    sample.data = MakeData();
+    if (sample.data.size() % 2) sample.data.push_back(0);
+    const int bytes = static_cast<int>(sample.data.size());
+    if (bytes > kMaxSampleBytes) {
+      Fail(spec_.where, "sample " + std::to_string(spec_.number) + " is " + std::to_string(bytes) +
+                            " bytes long; the player takes at most " + std::to_string(kMaxSampleBytes));
+    }
+    if (auto problem = SampleSizeProblem(bytes); problem && !context_.lenient) Fail(spec_.where, *problem);
+    SetVolumeAndFinetune(sample);
+    SetLoop(sample, bytes);
+    return sample;
+  }
+
+ private:
+  [[noreturn]] void Fail(Where where, const std::string& message) const {
+    throw SourceError(context_.file, where.line, where.column, message);
+  }
+
+  double Rate() const { return spec_.rateHz.value_or(kDefaultRateHz); }
+
+  void CheckOneSource() const {
+    int sources = (spec_.wavPath ? 1 : 0) + (spec_.data ? 1 : 0) + (spec_.layers.empty() ? 0 : 1);
+    if (sources > 1) Fail(spec_.where, "a sample is made by one of synth, wav or data, not several");
+    if (spec_.loop && spec_.loop->value.second > 0) {
+      for (const auto& layer : spec_.layers) {
+        if (layer.value.releaseMs > 0) Fail(layer.where, "release fades a looping sample out only once; leave it out");
+      }
+    }
+  }
+
+  // The explicit length in bytes, or nullopt when the source gave none.
+  std::optional<int> Length() const {
+    if (spec_.lengthBytes) {
+      if (spec_.lengthBytes->value % 2) {
+        Fail(spec_.lengthBytes->where, "length " + std::to_string(spec_.lengthBytes->value) +
+                                           " is odd; the file counts sample lengths in words");
+      }
+      return spec_.lengthBytes->value;
+    }
+    if (spec_.lengthMs) {
+      int bytes = static_cast<int>(std::ceil(spec_.lengthMs->value * Rate() / 1000.0));
+      return bytes + bytes % 2;
+    }
+    return std::nullopt;
+  }
+
+  std::vector<std::int8_t> MakeData() {
+    std::optional<int> length = Length();
+    if (length && *length > kMaxSampleBytes) {
+      Fail(spec_.lengthBytes ? spec_.lengthBytes->where : spec_.lengthMs->where,
+           "sample " + std::to_string(spec_.number) + " is " + std::to_string(*length) +
+               " bytes long; the player takes at most " + std::to_string(kMaxSampleBytes));
+    }
+    if (!spec_.layers.empty()) return Synth(length);
+    if (spec_.wavPath) return FitTo(ReadWav(), length);
+    if (spec_.data) return Repeat(spec_.data->value, length);
+    return std::vector<std::int8_t>(length.value_or(0), 0);
+  }
+
+  std::vector<std::int8_t> Synth(std::optional<int> length) const {
+    if (!length) Fail(spec_.where, "a synthesised sample needs a length");
+    SynthRecipe recipe;
+    recipe.rateHz = Rate();
+    recipe.lengthBytes = *length;
+    if (spec_.loop) {
+      recipe.loopStartBytes = spec_.loop->value.first;
+      recipe.loopLengthBytes = spec_.loop->value.second;
+    }
+    recipe.peakLevel = spec_.peakLevel.value_or(1.0);
+    for (const auto& layer : spec_.layers) {
+      for (const Filter& filter : layer.value.filters) {
+        if (filter.cutoffHz >= recipe.rateHz / 2) {
+          Fail(layer.where, "filter cutoff " + std::to_string(static_cast<int>(filter.cutoffHz)) +
+                                " Hz is not below half the sample rate");
+        }
+      }
+      recipe.layers.push_back(layer.value);
+    }
+    return Synthesize(recipe);
+  }
+
+  std::vector<std::int8_t> ReadWav() const {
+    std::filesystem::path path = context_.baseDirectory / spec_.wavPath->value;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Fail(spec_.wavPath->where, "cannot open " + path.string());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (context_.inputFiles) context_.inputFiles->push_back(path);
+    WavAudio audio;
+    try {
+      audio = ParseWav(bytes);
+    } catch (const WavError& error) {
+      Fail(spec_.wavPath->where, path.string() + ": " + error.what());
+    }
+    std::vector<double> mono = audio.MixedToMono();
+    if (spec_.peakLevel) return ToSampleBytes(mono, *spec_.peakLevel);
+    std::vector<std::int8_t> data;
+    for (double value : mono) data.push_back(static_cast<std::int8_t>(std::clamp(std::floor(value * 128.0 + 0.5), -128.0, 127.0)));
+    return data;
+  }
+
+  static std::vector<std::int8_t> FitTo(std::vector<std::int8_t> data, std::optional<int> length) {
+    if (length) data.resize(*length, 0);
+    return data;
+  }
+
+  static std::vector<std::int8_t> Repeat(const std::vector<std::int8_t>& pattern, std::optional<int> length) {
+    if (!length || pattern.empty()) return FitTo(pattern, length);
+    std::vector<std::int8_t> data;
+    for (int i = 0; i < *length; ++i) data.push_back(pattern[i % pattern.size()]);
+    return data;
+  }
+
+  void SetVolumeAndFinetune(Sample& sample) const {
+    int volume = spec_.volume ? spec_.volume->value : 64;
+    if (auto problem = VolumeProblem(volume); problem && !context_.lenient) Fail(spec_.volume->where, *problem);
+    if (volume < 0 || volume > 255) Fail(spec_.volume->where, "volume " + std::to_string(volume) + " does not fit a byte");
+    sample.volume = static_cast<std::uint8_t>(volume);
+    int finetune = spec_.finetune ? spec_.finetune->value : 0;
+    if (auto problem = FinetuneProblem(finetune); problem && !context_.lenient) Fail(spec_.finetune->where, *problem);
+    if (finetune < -8 || finetune > 255) Fail(spec_.finetune->where, "finetune " + std::to_string(finetune) + " does not fit a byte");
+    sample.finetune = static_cast<std::uint8_t>(finetune < 0 ? finetune + 16 : finetune);
+  }
+
+  void SetLoop(Sample& sample, int bytes) const {
+    const int unit = LoopUnitBytes(context_.format);
+    if (!spec_.loop) {
+      sample.loopStart = 0;
+      sample.loopLength = NoLoopLength(context_.format);
+      return;
+    }
+    auto [start, length] = spec_.loop->value;
+    const Where where = spec_.loop->where;
+    if (start < 0 || length < 0) Fail(where, "loop start and length cannot be negative");
+    if (unit == 2 && (start % 2 || length % 2)) Fail(where, "loop start and length must be even; the file counts them in words");
+    if (auto problem = LoopProblem(start, length, bytes); problem && !context_.lenient) Fail(where, *problem);
+    if (start / unit > 0xFFFF || length / unit > 0xFFFF) Fail(where, "loop does not fit the header's 16-bit fields");
+    sample.loopStart = static_cast<std::uint16_t>(start / unit);
+    sample.loopLength = static_cast<std::uint16_t>(length / unit);
+  }
+
+  const SampleSpec& spec_;
+  const SampleContext& context_;
+};
+
+}  // namespace
+
+Sample BuildSample(const SampleSpec& spec, const SampleContext& context) { return Builder(spec, context).Build(); }
+
+}  // namespace modsource
