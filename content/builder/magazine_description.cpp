@@ -88,7 +88,7 @@ class DescriptionParser {
                                 ? "expected zone " + std::to_string(expected) + " here; zones come in order 0-5"
                                 : "the magazine has zones 0-5 only");
     }
-    zones_.push_back(ZoneSource{*number, At(words[0]), words[2].text, {}});
+    zones_.push_back(ZoneSource{*number, At(words[0]), words[2].text, At(words[2]), {}});
   }
 
   void ParseLink(const std::vector<Word>& words) {

@@ -33,6 +33,7 @@ struct ZoneSource {
   int number = 0;
   SourceLocation where;
   std::string menuFile;  // relative to the issue folder
+  SourceLocation menuFileWhere;
   std::vector<ZoneEntry> entries;
 };
 

@@ -40,7 +40,11 @@ bool ReadPng(std::FILE* file, PngContents& contents) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &contents, OnPngError, OnPngWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }

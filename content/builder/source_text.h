@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "diagnostics.h"
+#include "utf8.h"
 
 namespace content {
 
@@ -21,8 +22,6 @@ struct SourceLine {
 std::optional<std::vector<SourceLine>> ReadSourceLines(const std::filesystem::path& path,
                                                        const std::string& displayName,
                                                        DiagnosticLog& log);
-
-std::string ToUtf8(std::u32string_view text);
 
 // A character for a message: itself when printable, else its code point.
 std::string DescribeCharacter(char32_t character);
