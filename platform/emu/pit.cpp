@@ -107,10 +107,10 @@ void Pit::interruptTaken() {
   }
 }
 
-bool Pit::channel2Output(bool gate) const {
+bool Pit::channel2OutputAt(Ticks time, bool gate) const {
   const Channel& channel = channels_[2];
   if (!channel.running || !gate) return true;
-  Ticks elapsed = now_ - channel.start;
+  Ticks elapsed = time > channel.start ? time - channel.start : 0;
   switch (channel.mode) {
     case 0:
       return elapsed >= channel.count;
