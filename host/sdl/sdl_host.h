@@ -33,8 +33,8 @@ class SdlHost : public FrontEnd {
   void videoModeChanged(uint8_t mode) override;
   bool quitRequested() override { return quit_ || Console::interrupted(); }
 
-  // The window's renderer, for tests that read back what it shows.
-  SDL_Renderer* renderer() const { return renderer_; }
+  // The window while mode 13h is on, for tests that look at what it shows.
+  SDL_Window* window() const { return window_; }
 
  private:
   static void audioCallback(void* self, Uint8* stream, int bytes);
