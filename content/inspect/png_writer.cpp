@@ -70,17 +70,20 @@ bool WriteIndexedPng(const std::filesystem::path& path, int width, int height, s
     }
   }
   for (int y = 0; y < output.height; ++y) output.rows.push_back(output.pixels.data() + size_t(y) * output.width);
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+  // Written beside the target and renamed, so a failure leaves no half a picture.
+  const std::filesystem::path temporary = path.string() + ".part";
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(temporary.c_str(), "wb"), std::fclose);
   if (!file) {
-    error = "cannot create " + path.string();
+    error = "cannot create " + temporary.string();
     return false;
   }
-  if (!WritePng(file.get(), output)) {
-    error = "cannot write " + path.string() + ": " + output.error;
-    return false;
-  }
-  if (std::fclose(file.release()) != 0) {
-    error = "cannot write " + path.string();
+  const bool written = WritePng(file.get(), output);
+  const bool closed = std::fclose(file.release()) == 0;
+  std::error_code code;
+  if (written && closed) std::filesystem::rename(temporary, path, code);
+  if (!written || !closed || code) {
+    std::filesystem::remove(temporary, code);
+    error = "cannot write " + path.string() + (written ? "" : std::string(": ") + output.error);
     return false;
   }
   return true;

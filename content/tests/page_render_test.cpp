@@ -1,0 +1,82 @@
+// Pages rendered the way the reader shows them, for contentdump.
+#include <gtest/gtest.h>
+
+#include "image_view.h"
+#include "page_render.h"
+#include "test_magazine.h"
+
+namespace content::testing {
+namespace {
+
+using namespace content::format;
+
+class RenderedPage {
+ public:
+  explicit RenderedPage(const std::string& text) {
+    TestMagazine magazine;
+    magazine.Write("issue/article.txt", text);
+    const BuildResult result = magazine.Build();
+    EXPECT_TRUE(result.image);
+    std::string error;
+    image_ = ImageView::Open(result.image.value().bytes, error);
+    EXPECT_TRUE(image_) << error;
+    buffer_ = RenderPageBuffer(*image_, image_->PageText(1, 1).value());
+    screen_ = ComposePageScreen(*image_, buffer_);
+  }
+
+  uint8_t Screen(int x, int y) const { return screen_[y * ScreenWidth + x]; }
+  uint8_t Buffer(int x, int y) const { return buffer_[y * ScreenWidth + x]; }
+  uint8_t Picture(int x, int y) const { return image_->Picture()[y * ScreenWidth + x]; }
+  uint8_t Glyph(char32_t glyph, int x, int y) const {
+    return image_->FontSheet()[GlyphOffset(uint8_t(glyph)) + y * FontSheetWidth + x];
+  }
+
+ private:
+  std::optional<ImageView> image_;
+  std::vector<uint8_t> buffer_;
+  std::vector<uint8_t> screen_;
+};
+
+TEST(PageRender, EmptyPageLeavesTheWindowPaper) {
+  const RenderedPage page("");
+  for (int y = WindowTop; y < WindowTop + WindowRows; ++y) {
+    for (int x = WindowLeft; x < WindowLeft + WindowWidth; ++x) ASSERT_EQ(page.Screen(x, y), PanelColour);
+  }
+}
+
+TEST(PageRender, GlyphsLandInTheWindowCellByCell) {
+  const RenderedPage page("AB\n\nC");
+  for (int y = 0; y < GlyphHeight; ++y) {
+    for (int x = 0; x < GlyphWidth; ++x) {
+      EXPECT_EQ(page.Screen(WindowLeft + x, WindowTop + y), page.Glyph('A', x, y));
+      EXPECT_EQ(page.Screen(WindowLeft + GlyphWidth + x, WindowTop + y), page.Glyph('B', x, y));
+      EXPECT_EQ(page.Screen(WindowLeft + x, WindowTop + 2 * GlyphHeight + y), page.Glyph('C', x, y));
+    }
+  }
+}
+
+TEST(PageRender, The45thColumnIsDrawnButNotShown) {
+  const RenderedPage page(std::string(44, 'x') + "W");
+  const int hiddenX = VisibleColumns * GlyphWidth;
+  int ink = 0;
+  for (int y = 0; y < GlyphHeight; ++y) {
+    for (int x = 0; x < GlyphWidth; ++x) {
+      ink += page.Buffer(hiddenX + x, y) != PanelColour;
+      EXPECT_EQ(page.Screen(WindowLeft + hiddenX + x, WindowTop + y), page.Picture(WindowLeft + hiddenX + x, WindowTop + y));
+    }
+  }
+  EXPECT_GT(ink, 0);
+}
+
+TEST(PageRender, An18thLineShowsOnlyItsTopRow) {
+  std::string text;
+  for (int line = 0; line < 17; ++line) text += "\n";
+  text += std::string(10, '#');
+  const RenderedPage page(text);
+  const int top = WindowTop + VisibleLines * GlyphHeight;
+  for (int x = 0; x < GlyphWidth; ++x) EXPECT_EQ(page.Screen(WindowLeft + x, top), page.Glyph('#', x, 0));
+  for (int x = 0; x < GlyphWidth; ++x) EXPECT_EQ(page.Screen(WindowLeft + x, top + 1), page.Picture(WindowLeft + x, top + 1));
+}
+
+}  // namespace
+}  // namespace content::testing
