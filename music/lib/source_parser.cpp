@@ -35,7 +35,8 @@ class Parser {
 
   ParsedSource Run() {
     std::size_t start = 0;
-    while (start <= text_.size()) {
+    // A final line feed ends the last line; it does not start another.
+    while (start < text_.size()) {
       std::size_t end = text_.find('\n', start);
       if (end == std::string_view::npos) end = text_.size();
       ++line_;
@@ -426,11 +427,11 @@ class Parser {
           tokenSlot = slot < 0 ? 0 : 2;  // "..." first is an empty note, later an empty effect
           break;
         case CellTokenKind::Unknown:
-          if (token.text.size() == 3 && token.text[0] >= 'A' && token.text[0] <= 'Z' && !std::isxdigit(static_cast<unsigned char>(token.text[0]))) {
-            Fail(token, "unknown note '" + token.text + "' (notes run from C-1 to B-3)");
-          }
           if (token.text.size() == 3 && std::isxdigit(static_cast<unsigned char>(token.text[1]))) {
             Fail(token, "unknown effect '" + token.text + "' (command 0-F and two hex digits, like A04)");
+          }
+          if (token.text.size() == 3 && (token.text[1] == '-' || token.text[1] == '#')) {
+            Fail(token, "unknown note '" + token.text + "' (notes run from C-1 to B-3)");
           }
           Fail(token, "cannot read '" + token.text + "' in a cell (note C#2, sample 00-31, effect A04)");
       }
