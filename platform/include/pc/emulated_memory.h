@@ -2,6 +2,7 @@
 // inline because the reader's frame loop and the loaders live on it.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -21,17 +22,26 @@ void FillWrapped(uint32_t dest, uint8_t value, uint32_t count);
 inline uint8_t ReadByte(uint16_t segment, uint16_t offset) {
   return detail::memory[detail::Linear(segment, offset)];
 }
+// Words are little-endian in PC memory, as on the host.
+static_assert(std::endian::native == std::endian::little);
 inline uint16_t ReadWord(uint16_t segment, uint16_t offset) {
   uint32_t at = detail::Linear(segment, offset);
-  return uint16_t(detail::memory[at] | (detail::memory[(at + 1) & detail::MemoryMask] << 8));
+  if (at == detail::MemoryMask) return uint16_t(detail::memory[at] | (detail::memory[0] << 8));
+  uint16_t value;
+  std::memcpy(&value, detail::memory + at, 2);
+  return value;
 }
 inline void WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
   detail::memory[detail::Linear(segment, offset)] = value;
 }
 inline void WriteWord(uint16_t segment, uint16_t offset, uint16_t value) {
   uint32_t at = detail::Linear(segment, offset);
-  detail::memory[at] = uint8_t(value);
-  detail::memory[(at + 1) & detail::MemoryMask] = uint8_t(value >> 8);
+  if (at == detail::MemoryMask) {
+    detail::memory[at] = uint8_t(value);
+    detail::memory[0] = uint8_t(value >> 8);
+    return;
+  }
+  std::memcpy(detail::memory + at, &value, 2);
 }
 inline void Fill(uint16_t segment, uint16_t offset, uint8_t value, uint32_t count) {
   uint32_t at = detail::Linear(segment, offset);
