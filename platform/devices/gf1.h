@@ -1,0 +1,85 @@
+// The GF1 synthesiser of a Gravis UltraSound: 32 voices playing 8-bit signed
+// samples from 1 MB of card memory, with volume ramps, pan, the reset and the
+// mix control registers, behind the card's port interface. It renders at the
+// card's own frame rate, 617400 / active voices Hz, and resamples to the
+// machine's output rate.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "devices/gf1_voice.h"
+#include "emu/port_bus.h"
+#include "emu/sound_source.h"
+
+namespace emu {
+
+class Gf1 final : public SoundSource {
+ public:
+  static constexpr uint32_t MemoryBytes = 0x100000;
+  static constexpr uint32_t VoiceServiceHz = 617400;
+  static constexpr uint16_t VoiceCount = 32;
+
+  Gf1();
+  Gf1(const Gf1&) = delete;
+  Gf1& operator=(const Gf1&) = delete;
+
+  // Power-up state: held in reset, line output off, every voice stopped.
+  void reset();
+  // Puts the card's two port windows at P+0..P+0Fh and P+100h..P+107h of
+  // `basePort`; the card may answer at several bases at once.
+  void attach(PortBus& bus, uint16_t basePort);
+  void detach(PortBus& bus);
+
+  void render(int32_t* mix, size_t frames) override;
+
+  // The card makes VoiceServiceHz / activeVoices() frames a second.
+  uint16_t activeVoices() const { return activeVoices_; }
+  const Gf1Voice& voice(uint16_t number) const { return voices_[number]; }
+  uint8_t memory(uint32_t address) const { return memory_[address & (MemoryBytes - 1)]; }
+
+  // The port windows' handlers; offsets are from the base port.
+  uint8_t readPort(uint16_t offset);
+  void writePort(uint16_t offset, uint8_t value);
+  uint16_t readDataWord();
+  void writeDataWord(uint16_t value);
+
+ private:
+  class LowWindow;
+  class HighWindow;
+
+  bool running() const { return (resetRegister_ & 0x03) == 0x03; }
+  bool lineOutOn() const { return (mixControl_ & 0x02) == 0; }
+  void writeRegister(uint16_t data);
+  uint16_t readRegister();
+  void renderCardFrames(size_t count);
+
+  std::vector<uint8_t> memory_;
+  std::array<Gf1Voice, VoiceCount> voices_{};
+  uint8_t selectedVoice_ = 0;
+  uint8_t selectedRegister_ = 0;
+  uint8_t dataLow_ = 0;  // a byte at P+104h waits here for its high byte
+  uint32_t dramAddress_ = 0;
+  uint8_t resetRegister_ = 0;
+  uint8_t mixControl_ = 0;
+  uint8_t activeVoicesRegister_ = 0;
+  uint16_t activeVoices_ = 14;
+  uint8_t dmaControl_ = 0;
+  uint8_t timerControl_ = 0;
+  uint8_t samplingControl_ = 0;
+
+  // Resampling: time is counted in units of 1 / (617400 x 48000) s, so that an
+  // output frame lasts 617400 units and a card frame activeVoices x 48000.
+  uint32_t phase_ = 0;
+  int32_t previous_[2] = {0, 0};
+  int32_t current_[2] = {0, 0};
+  std::vector<int32_t> cardFrames_;
+
+  std::unique_ptr<PortDevice> lowWindow_;
+  std::unique_ptr<PortDevice> highWindow_;
+};
+
+}  // namespace emu
