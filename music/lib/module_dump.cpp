@@ -57,7 +57,7 @@ void DumpSample(std::string& out, int number, const Sample& sample, ModuleFormat
 void DumpOrder(std::string& out, const Module& module) {
   int last = kOrderTableSize;
   while (last > 0 && module.order[last - 1] == 0) --last;
-  const int entries = std::max<int>({last, module.songLength, 1});
+  const int entries = std::min(kOrderTableSize, std::max<int>({last, module.songLength, 1}));
   for (int start = 0; start < entries; start += kOrderEntriesPerLine) {
     out += "order";
     for (int i = start; i < std::min(entries, start + kOrderEntriesPerLine); ++i) out += " " + std::to_string(module.order[i]);

@@ -80,6 +80,15 @@ TEST(Dump, BriefLeavesTheDataOut) {
   EXPECT_EQ(dump.find("  data "), std::string::npos);
 }
 
+TEST(Dump, SongLengthByteAboveTheOrderTableStaysInside) {
+  std::string source = "sample 1 \"s\" data 01 02 03 04 05 06\n" + PatternText(0, {}) + "order 0\n";
+  std::vector<std::uint8_t> bytes = BuildModule(source, "x");
+  bytes[950] = 200;
+  std::string dump = DumpModule(ReadModule(bytes));
+  EXPECT_NE(dump.find("songlength 200\n"), std::string::npos);
+  EXPECT_NE(dump.find("lenient\n"), std::string::npos);
+}
+
 TEST(Reader, RefusesTruncatedFilesAtEveryPart) {
   std::string source = "sample 1 \"s\" data 01 02 03 04 05 06\n" + PatternText(0, {}) + "order 0\n";
   std::vector<std::uint8_t> bytes = BuildModule(source, "x");
