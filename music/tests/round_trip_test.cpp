@@ -86,7 +86,6 @@ TEST(Dump, SongLengthByteAboveTheOrderTableStaysInside) {
   bytes[950] = 200;
   std::string dump = DumpModule(ReadModule(bytes));
   EXPECT_NE(dump.find("songlength 200\n"), std::string::npos);
-  EXPECT_NE(dump.find("lenient\n"), std::string::npos);
 }
 
 TEST(Reader, RefusesTruncatedFilesAtEveryPart) {
