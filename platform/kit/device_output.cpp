@@ -1,0 +1,188 @@
+#include "device_output.h"
+
+#include <initializer_list>
+
+#include "pc/pc.h"
+
+namespace vmk {
+
+namespace {
+
+// The parallel ports that the BIOS found.
+constexpr uint16_t BiosDataSegment = 0x40;
+constexpr uint16_t Lpt1Entry = 0x08;
+constexpr uint16_t Lpt2Entry = 0x0A;
+// A parallel port: data lines, then status, then control. A stereo
+// Soundplayer takes the data into its left latch while Strobe (control bit 0)
+// is raised and into its right one while Auto Feed (bit 1) is.
+constexpr uint16_t LptControl = 2;
+constexpr uint8_t SelectLeft = 0x01;
+constexpr uint8_t SelectRight = 0x02;
+constexpr uint8_t SelectLines = SelectLeft | SelectRight;
+constexpr uint8_t DacAtRest = 0x80;
+
+// The Sound Blaster's DSP and mixer, from its base port.
+constexpr uint16_t MixerIndex = 0x4;
+constexpr uint16_t MixerData = 0x5;
+constexpr uint16_t DspReset = 0x6;
+constexpr uint16_t DspReadData = 0xA;
+constexpr uint16_t DspWrite = 0xC;  // reads: bit 7 set while the DSP is busy
+constexpr uint16_t DspReadStatus = 0xE;  // bit 7 set while a byte waits at 2XAh
+constexpr uint8_t DspStatusBit = 0x80;
+constexpr uint8_t DspResetAnswer = 0xAA;
+constexpr uint8_t DspDirectDac = 0x10;
+constexpr uint8_t DspSpeakerOn = 0xD1;
+constexpr uint8_t DspSpeakerOff = 0xD3;
+constexpr uint8_t MixerOutputControl = 0x0E;
+constexpr uint8_t MixerStereo = 0x02;
+// A 386 at 33 MHz needs 3 us for the DSP's reset pulse; the DSP answers a
+// reset and takes a byte within a few status reads.
+constexpr uint32_t ResetPulseCycles = 100;
+constexpr int DspPolls = 64;
+
+// Timer channel 2 and the speaker gate.
+constexpr uint16_t TimerControl = 0x43;
+constexpr uint16_t Timer2Data = 0x42;
+constexpr uint8_t Timer2OneShotLowByte = 0x90;  // channel 2, low byte only, mode 0
+constexpr uint16_t SystemPort = 0x61;
+constexpr uint8_t SpeakerGate = 0x03;  // timer 2 gate and speaker data
+
+bool ResetDsp(uint16_t base) {
+  pc::Out8(uint16_t(base + DspReset), 1);
+  pc::SpendProcessorCycles(ResetPulseCycles);
+  pc::Out8(uint16_t(base + DspReset), 0);
+  for (int i = 0; i < DspPolls; ++i)
+    if (pc::In8(uint16_t(base + DspReadStatus)) & DspStatusBit)
+      return pc::In8(uint16_t(base + DspReadData)) == DspResetAnswer;
+  return false;
+}
+
+bool IsParallelDevice(SoundDevice device) {
+  return !UsesBlaster(device) && device != SoundDevice::Speaker;
+}
+
+void WriteDac(uint16_t port, uint8_t value) {
+  if (port) pc::Out8(port, value);
+}
+
+uint8_t ReadControl(uint16_t port) { return port ? pc::In8(uint16_t(port + LptControl)) : 0; }
+
+void WriteControl(uint16_t port, uint8_t value) {
+  if (port) pc::Out8(uint16_t(port + LptControl), value);
+}
+
+}  // namespace
+
+void DeviceOutput::init(const Settings& settings) {
+  settings_ = settings;
+  blasterAnswered_ = false;
+  lpt1_ = pc::ReadWord(BiosDataSegment, Lpt1Entry);
+  lpt2_ = pc::ReadWord(BiosDataSegment, Lpt2Entry);
+  if (IsParallelDevice(settings.device)) {
+    lpt1Control_ = ReadControl(lpt1_);
+    lpt2Control_ = ReadControl(lpt2_);
+  }
+  switch (settings.device) {
+    case SoundDevice::DacPairLpt1Lpt2:
+      // Plain DACs ignore these lines; a stereo Soundplayer in either port
+      // then plays only its own side.
+      WriteControl(lpt1_, uint8_t((lpt1Control_ & ~SelectLines) | SelectLeft));
+      WriteControl(lpt2_, uint8_t((lpt2Control_ & ~SelectLines) | SelectRight));
+      break;
+    case SoundDevice::SoundBlaster:
+    case SoundDevice::SoundBlasterPro:
+      blasterAnswered_ = ResetDsp(settings.blasterPort);
+      if (blasterAnswered_ && settings.device == SoundDevice::SoundBlasterPro) {
+        pc::Out8(uint16_t(settings.blasterPort + MixerIndex), MixerOutputControl);
+        blasterOutputControl_ = pc::In8(uint16_t(settings.blasterPort + MixerData));
+        pc::Out8(uint16_t(settings.blasterPort + MixerData), uint8_t(blasterOutputControl_ | MixerStereo));
+      }
+      break;
+    case SoundDevice::Speaker:
+      pc::Out8(TimerControl, Timer2OneShotLowByte);
+      break;
+    default:
+      break;
+  }
+}
+
+void DeviceOutput::start() {
+  if (UsesBlaster(settings_.device)) writeDsp(DspSpeakerOn);
+  if (settings_.device == SoundDevice::Speaker) pc::Out8(SystemPort, uint8_t(pc::In8(SystemPort) | SpeakerGate));
+}
+
+void DeviceOutput::stop() {
+  if (IsParallelDevice(settings_.device)) {
+    for (uint16_t port : {lpt1_, lpt2_}) {
+      WriteControl(port, uint8_t(ReadControl(port) | SelectLines));
+      WriteDac(port, DacAtRest);
+    }
+    WriteControl(lpt1_, lpt1Control_);
+    WriteControl(lpt2_, lpt2Control_);
+  } else if (UsesBlaster(settings_.device) && blasterAnswered_) {
+    ResetDsp(settings_.blasterPort);
+    writeDsp(DspSpeakerOff);
+    if (settings_.device == SoundDevice::SoundBlasterPro) {
+      pc::Out8(uint16_t(settings_.blasterPort + MixerIndex), MixerOutputControl);
+      pc::Out8(uint16_t(settings_.blasterPort + MixerData), blasterOutputControl_);
+    }
+  } else if (settings_.device == SoundDevice::Speaker) {
+    pc::Out8(SystemPort, uint8_t(pc::In8(SystemPort) & ~SpeakerGate));
+  }
+}
+
+void DeviceOutput::write(StereoSample sample) {
+  switch (settings_.device) {
+    case SoundDevice::DacLpt1:
+      WriteDac(lpt1_, MonoDacValue(sample.left, sample.right));
+      break;
+    case SoundDevice::DacLpt2:
+      WriteDac(lpt2_, MonoDacValue(sample.left, sample.right));
+      break;
+    case SoundDevice::DacPairLpt1Lpt2:
+      WriteDac(lpt1_, DacValue(sample.left));
+      WriteDac(lpt2_, DacValue(sample.right));
+      break;
+    case SoundDevice::StereoDacLpt1:
+      writeStereoDac(lpt1_, lpt1Control_, sample);
+      break;
+    case SoundDevice::StereoDacLpt2:
+      writeStereoDac(lpt2_, lpt2Control_, sample);
+      break;
+    case SoundDevice::SoundBlaster:
+      writeDsp(DspDirectDac);
+      writeDsp(MonoDacValue(sample.left, sample.right));
+      break;
+    case SoundDevice::SoundBlasterPro:
+      // In stereo the card takes its DAC bytes left, then right.
+      writeDsp(DspDirectDac);
+      writeDsp(DacValue(sample.left));
+      writeDsp(DspDirectDac);
+      writeDsp(DacValue(sample.right));
+      break;
+    case SoundDevice::Speaker:
+      pc::Out8(Timer2Data, SpeakerCount(MonoDacValue(sample.left, sample.right), settings_.timerDivisor));
+      break;
+  }
+}
+
+void DeviceOutput::writeStereoDac(uint16_t port, uint8_t control, StereoSample sample) {
+  if (!port) return;
+  uint8_t lines = uint8_t(control & ~SelectLines);
+  WriteControl(port, uint8_t(lines | SelectLeft));
+  pc::Out8(port, DacValue(sample.left));
+  WriteControl(port, uint8_t(lines | SelectRight));
+  pc::Out8(port, DacValue(sample.right));
+}
+
+// A DSP that did not answer its reset is not there: its bytes go nowhere
+// rather than into status polls that never end.
+void DeviceOutput::writeDsp(uint8_t value) {
+  if (!blasterAnswered_) return;
+  uint16_t port = uint16_t(settings_.blasterPort + DspWrite);
+  for (int i = 0; i < DspPolls && (pc::In8(port) & DspStatusBit); ++i) {
+  }
+  pc::Out8(port, value);
+}
+
+}  // namespace vmk

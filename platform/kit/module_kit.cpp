@@ -1,0 +1,117 @@
+#include "module_kit.h"
+
+#include <cassert>
+
+#include "setup_dialog.h"
+
+namespace vmk {
+
+namespace {
+
+ModuleKit* playingKit = nullptr;
+
+constexpr uint8_t TimerVector = 0x08;
+constexpr uint8_t MasterIrqVectorBase = 0x08;
+constexpr uint16_t TimerControl = 0x43;
+constexpr uint16_t Timer0Data = 0x40;
+constexpr uint8_t Timer0SquareWave = 0x36;  // channel 0, low then high byte, mode 3
+constexpr uint16_t PicCommand = 0x20;
+constexpr uint16_t PicData = 0x21;
+constexpr uint8_t PicIcw1 = 0x11;  // edge triggered, cascaded, ICW4 follows
+constexpr uint8_t PicIcw3 = 0x04;  // the slave controller on line 2
+constexpr uint8_t PicIcw4Normal = 0x01;  // 8086 mode
+constexpr uint8_t PicIcw4AutoEoi = 0x03;
+constexpr uint32_t BiosTickClocks = 65536;
+constexpr uint16_t DspReadStatus = 0xE;
+
+void SetTimer0(uint16_t count) {
+  pc::Out8(TimerControl, Timer0SquareWave);
+  pc::Out8(Timer0Data, uint8_t(count));
+  pc::Out8(Timer0Data, uint8_t(count >> 8));
+}
+
+// Re-initialising the controller also clears its mask: every line open.
+void InitialiseController(uint8_t icw4) {
+  pc::Out8(PicCommand, PicIcw1);
+  pc::Out8(PicData, MasterIrqVectorBase);
+  pc::Out8(PicData, PicIcw3);
+  pc::Out8(PicData, icw4);
+}
+
+uint8_t CardVector(const Settings& settings) { return uint8_t(MasterIrqVectorBase + settings.blasterIrq); }
+
+}  // namespace
+
+ModuleKit::~ModuleKit() { assert(!playing_ && "a kit is destroyed while it plays"); }
+
+void ModuleKit::setupDialog() { settings_ = RunSetupDialog(); }
+
+void ModuleKit::initDevice() { output_.init(settings_); }
+
+uint16_t ModuleKit::loadModule(const char* fileName) {
+  release();
+  if (uint16_t error = LoadModuleBlocks(fileName, module_)) return error;
+  mixer_ = Mixer::Create(ModuleImage(module_), ReplayRateHz(settings_.timerDivisor));
+  if (mixer_) return 0;
+  FreeModuleBlocks(module_);
+  return InvalidFormat;
+}
+
+void ModuleKit::start() {
+  if (!mixer_ || playing_) return;
+  assert(!playingKit && "another kit plays");
+  pc::DisableInterrupts();
+  playingKit = this;
+  playing_ = true;
+  clocksSinceBiosTick_ = 0;
+  savedTimer_ = pc::GetVector(TimerVector);
+  pc::SetVector(TimerVector, pc::MakeInterruptEntry(MixingHandler, savedTimer_));
+  if (UsesBlaster(settings_.device)) {
+    savedCard_ = pc::GetVector(CardVector(settings_));
+    pc::SetVector(CardVector(settings_), pc::MakeInterruptEntry(CardHandler, savedCard_));
+  }
+  output_.start();
+  SetTimer0(settings_.timerDivisor);
+  InitialiseController(PicIcw4AutoEoi);
+  pc::EnableInterrupts();
+}
+
+void ModuleKit::stop() {
+  if (!playing_) return;
+  pc::DisableInterrupts();
+  SetTimer0(0);
+  InitialiseController(PicIcw4Normal);
+  pc::SetVector(TimerVector, savedTimer_);
+  if (UsesBlaster(settings_.device)) pc::SetVector(CardVector(settings_), savedCard_);
+  output_.stop();
+  playing_ = false;
+  playingKit = nullptr;
+  pc::EnableInterrupts();
+}
+
+void ModuleKit::release() {
+  stop();
+  mixer_.reset();
+  FreeModuleBlocks(module_);
+}
+
+// One sample per timer interrupt. The controller ends the interrupt by
+// itself; the saved handler (the BIOS clock) still gets one call per 65536
+// timer clocks, its own rate.
+bool ModuleKit::MixingHandler() {
+  ModuleKit& kit = *playingKit;
+  kit.output_.write(kit.mixer_->next());
+  kit.clocksSinceBiosTick_ += kit.settings_.timerDivisor;
+  if (kit.clocksSinceBiosTick_ < BiosTickClocks) return false;
+  kit.clocksSinceBiosTick_ -= BiosTickClocks;
+  return true;
+}
+
+// Direct output raises no card interrupt. One that comes all the same is
+// acknowledged at the DSP, so that the card lets its line fall.
+bool ModuleKit::CardHandler() {
+  pc::In8(uint16_t(playingKit->settings_.blasterPort + DspReadStatus));
+  return false;
+}
+
+}  // namespace vmk
