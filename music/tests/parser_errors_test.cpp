@@ -106,6 +106,9 @@ TEST_P(Refusal, NamesFileLineAndFault) {
     std::string text = error.what();
     EXPECT_EQ(text.rfind("case.modsrc:" + c.where, 0), 0u) << text;
     EXPECT_NE(text.find(c.message), std::string::npos) << text;
+    EXPECT_EQ("case.modsrc:" + std::to_string(error.line()) + (error.column() ? ":" + std::to_string(error.column()) : "") +
+                  ": " + error.message(),
+              text);
   }
 }
 
