@@ -1,0 +1,72 @@
+// The real programs, as a script or make file would run them.
+#include <ostream>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "test_bytes.h"
+#include "tool_harness.h"
+
+namespace rletool_test {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string output;
+};
+
+Outcome RunExecutable(const std::string& program, const std::string& arguments) {
+  Outcome outcome;
+  FILE* pipe = popen(("'" + program + "' " + arguments + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return outcome;
+  char buffer[256];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.output.append(buffer, got);
+  int status = pclose(pipe);
+  if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+  return outcome;
+}
+
+class Executables : public InTempDirectory {};
+
+TEST_F(Executables, PackAndUnpackWithStatusZero) {
+  Bytes input = Join({Repeat(0x41, 300), Literals(700), Repeat(0x01, 4)});
+  WriteFileBytes("data.bin", input);
+  Outcome packed = RunExecutable(PACKRUN_PATH, "data.bin");
+  EXPECT_EQ(packed.status, 0);
+  EXPECT_EQ(packed.output, Banner("PACKRUN 1.5") + Line("I realy did it !!!"));
+  ASSERT_TRUE(std::filesystem::exists("data.RLE"));
+
+  Outcome unpacked = RunExecutable(UNPACKRUN_PATH, "data.RLE copy.bin");
+  EXPECT_EQ(unpacked.status, 0);
+  EXPECT_EQ(unpacked.output, Banner("UNPACKRUN 1.5") + Line("I really unpacked it !!!"));
+  EXPECT_EQ(ReadFileBytes("copy.bin"), input);
+}
+
+struct FailureCase {
+  const char* name;
+  friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+  std::string arguments;
+  std::string message;
+};
+
+class ExecutableFailures : public Executables, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ExecutableFailures, EndWithStatusOne) {
+  WriteFileBytes("x.bin", {1, 2, 3});
+  Outcome outcome = RunExecutable(PACKRUN_PATH, GetParam().arguments);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.output, Banner("PACKRUN 1.5") + GetParam().message);
+  EXPECT_FALSE(std::filesystem::exists("x.RLE"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ExecutableFailures,
+    ::testing::Values(
+        FailureCase{"NoArgument", "", Line("Usez: PACKRUN fname.ext") + Line("Try another !!!")},
+        FailureCase{"SmallMachine", "--machine memory=100 x.bin",
+                    Line("Sorry but I need 130 kB of free memory")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace rletool_test

@@ -1,0 +1,21 @@
+// The tools' memory: their own block grown to 130 000 bytes, then one 64 KB
+// block for the file read and one for the file built.
+#pragma once
+
+#include <cstdint>
+
+namespace rletool {
+
+constexpr uint16_t ProgramParagraphs = 8125;
+constexpr uint16_t BufferParagraphs = 4096;
+
+struct Buffers {
+  uint16_t InputBuffer = 0;
+  uint16_t OutputBuffer = 0;
+};
+
+// Takes both blocks, or none: when the second is refused the first goes back.
+bool TakeBuffers(Buffers& buffers);
+void ReleaseBuffers(const Buffers& buffers);
+
+}  // namespace rletool
