@@ -18,15 +18,11 @@ constexpr std::array<uint16_t, 4096> MakeGf1Gain() {
 }
 inline constexpr std::array<uint16_t, 4096> Gf1Gain = MakeGf1Gain();
 
-// Attenuation of the left channel at pan 0..15, in volume units (256 to the
-// octave): -128 x log2((15 - pan) / 15), full at 15. The right channel takes
-// the entry of 15 - pan, which makes the pair constant-power.
-inline constexpr std::array<uint16_t, 16> Gf1PanOffset = {
-    0, 13, 26, 41, 57, 75, 94, 116, 141, 169, 203, 244, 297, 372, 500, 4095};
-
-// The gain of `level` after taking `offset` off it.
-constexpr uint16_t Gf1GainAfter(uint16_t level, uint16_t offset) {
-  return level > offset ? Gf1Gain[level - offset] : 0;
-}
+// The share of each side at pan 0..15, 65536 as unity: the right channel's is
+// sqrt(pan / 15), the left channel takes the entry of 15 - pan. The pair keeps
+// the power constant; 6 and 9 mirror each other.
+inline constexpr std::array<int32_t, 16> Gf1PanShare = {
+    0,     16921, 23930, 29309, 33843, 37837, 41449, 44770,
+    47861, 50764, 53510, 56122, 58617, 61011, 63314, 65536};
 
 }  // namespace emu

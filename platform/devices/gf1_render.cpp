@@ -15,8 +15,8 @@ constexpr uint32_t AddressMask = Gf1::MemoryBytes - 1;
 // One voice's frames added to `out` (stereo). The neighbour of the last byte
 // is the next byte of card memory, whatever it holds, as on the card.
 void RenderVoice(Gf1Voice& voice, const uint8_t* memory, int32_t* out, size_t count) {
-  const uint16_t leftOffset = Gf1PanOffset[voice.pan];
-  const uint16_t rightOffset = Gf1PanOffset[15 - voice.pan];
+  const int32_t leftShare = Gf1PanShare[15 - voice.pan];
+  const int32_t rightShare = Gf1PanShare[voice.pan];
   for (size_t frame = 0; frame < count && (voice.playing() || voice.ramping()); ++frame) {
     if (voice.playing()) {
       uint32_t at = voice.position >> Gf1FractionBits;
@@ -24,9 +24,9 @@ void RenderVoice(Gf1Voice& voice, const uint8_t* memory, int32_t* out, size_t co
       int32_t first = int8_t(memory[at & AddressMask]);
       int32_t second = int8_t(memory[(at + 1) & AddressMask]);
       int32_t sample = first * 256 + (((second - first) * fraction) >> 1);
-      uint16_t level = uint16_t(voice.volume >> 4);
-      out[2 * frame] += (sample * Gf1GainAfter(level, leftOffset)) >> 16;
-      out[2 * frame + 1] += (sample * Gf1GainAfter(level, rightOffset)) >> 16;
+      int32_t loud = (sample * Gf1Gain[voice.volume >> 4]) >> 16;
+      out[2 * frame] += (loud * leftShare) >> 16;
+      out[2 * frame + 1] += (loud * rightShare) >> 16;
       voice.advancePosition();
     }
     if (voice.ramping()) voice.advanceRamp();
