@@ -4,8 +4,10 @@
 
 #include <map>
 
+#include "content_image.h"
 #include "emu/machine.h"
 #include "gus_reader.h"
+#include "program_flow.h"
 #include "reference_page.h"
 #include "scripted_host.h"
 
@@ -48,9 +50,11 @@ TEST_F(ReaderRun, FirstFramesRevealTheMainMenuUnderThePointer) {
   host_.onFrame = [&](uint32_t pass, const ScriptedHost::Screen& screen) { shown[pass] = screen; };
   run();
   ASSERT_TRUE(shown.count(1) && shown.count(8));
-  EXPECT_EQ(reader_test::windowOf(shown[1]), reader_test::referenceWindow(0, 0, 1));
-  EXPECT_EQ(reader_test::windowOf(shown[8]), reader_test::referenceWindow(0, 0, 8));
-  EXPECT_EQ(reader_test::windowOf(shown[9]), reader_test::referenceWindow(0, 0, 9));
+  // The pointer at (165, 120) covers part of the window.
+  EXPECT_EQ(reader_test::differencesOutsidePointer(shown[1], reader_test::referenceWindow(0, 0, 1), 165, 120), 0);
+  EXPECT_EQ(reader_test::differencesOutsidePointer(shown[8], reader_test::referenceWindow(0, 0, 8), 165, 120), 0);
+  EXPECT_EQ(reader_test::differencesOutsidePointer(shown[9], reader_test::referenceWindow(0, 0, 9), 165, 120), 0);
+  EXPECT_NE(reader_test::windowOf(shown[1]), reader_test::windowOf(shown[8]));
   // The pointer's hot spot is its top-left pixel, at (165, 120) before any move.
   uint32_t font = uint32_t(content::ContentLayout.fontParagraph) * 16;
   uint8_t tip = content::ContentImage[font + 0x3379];
@@ -225,11 +229,12 @@ TEST_F(ReaderRun, HeldButtonRepeatsEveryEightFramesAndClimbsOut) {
     if (pass == 30 + 8 * uint32_t(last - first) + 40) host_.setMouse(300, 64, 1);  // back, held
   };
   run();
-  ASSERT_GE(pageChanges.size(), size_t(last - first));
-  for (int i = 1; i <= last - first; ++i) {
-    EXPECT_EQ(pageChanges[i].second, first + i);
-    EXPECT_EQ(pageChanges[i].first - pageChanges[i - 1].first, 8u);
-  }
+  // One page every 8 frames up to the last, then nothing more.
+  ASSERT_GE(pageChanges.size(), size_t(last - first + 1));
+  for (int i = 0; i < last - first; ++i) EXPECT_EQ(pageChanges[size_t(i)].second, first + 1 + i);
+  for (int i = 1; i < last - first; ++i)
+    EXPECT_EQ(pageChanges[size_t(i)].first - pageChanges[size_t(i) - 1].first, 8u);
+  EXPECT_EQ(pageChanges[size_t(last - first)].second, 0);  // only the back button moves on
   // Held on back: article, contents, menu, end - then the run is over.
   EXPECT_EQ(status_, 0);
   EXPECT_EQ(reader_.state.Zone, 0);
@@ -241,8 +246,8 @@ TEST_F(ReaderRun, ClickDuringTheRevealIsIgnored) {
   int line = 0;
   while (!view.menuLink(line)) ++line;
   host_.onFrame = [&](uint32_t pass, const ScriptedHost::Screen&) {
-    if (pass == 5) host_.setMouse(40, 2 + 8 * line + 4, 1);  // the menu is still being revealed
-    if (pass == 7) host_.setMouse(ParkX, ParkY, 0);
+    if (pass == 3) host_.setMouse(40, 2 + 8 * line + 4, 1);  // held in pass 5, mid-reveal
+    if (pass == 4) host_.setMouse(ParkX, ParkY, 0);
     if (pass == 20) host_.quit();
   };
   run();

@@ -1,5 +1,7 @@
 #include "reference_page.h"
 
+#include <cstddef>
+
 #include "content_image.h"
 
 namespace reader_test {
@@ -60,13 +62,13 @@ std::vector<uint8_t> referenceWindow(int zone, int page, int rowsPerLine) {
     int band = g / 53, column = (g - 53 * band) * 6;
     for (int r = 0; r < 8; ++r)
       for (int c = 0; c < 6; ++c)
-        buffer[size_t((y + r) * 320 + x + c)] = view.byte(font + uint32_t((band * 8 + r) * 320 + column + c));
+        buffer[std::size_t((y + r) * 320 + x + c)] = view.byte(font + uint32_t((band * 8 + r) * 320 + column + c));
     x += 6;
   }
   std::vector<uint8_t> window;
   for (int row = 0; row < 137; ++row)
     for (int column = 0; column < 264; ++column)
-      window.push_back((row < 136 ? row % 8 < rowsPerLine : rowsPerLine == 9) ? buffer[size_t(row * 320 + column)]
+      window.push_back((row < 136 ? row % 8 < rowsPerLine : rowsPerLine == 9) ? buffer[std::size_t(row * 320 + column)]
                                                                             : 0x7F);
   return window;
 }
@@ -74,8 +76,19 @@ std::vector<uint8_t> referenceWindow(int zone, int page, int rowsPerLine) {
 std::vector<uint8_t> windowOf(const std::vector<uint8_t>& screen) {
   std::vector<uint8_t> window;
   for (int row = 0; row < 137; ++row)
-    for (int column = 0; column < 264; ++column) window.push_back(screen[size_t((row + 2) * 320 + 12 + column)]);
+    for (int column = 0; column < 264; ++column) window.push_back(screen[std::size_t((row + 2) * 320 + 12 + column)]);
   return window;
+}
+
+int differencesOutsidePointer(const std::vector<uint8_t>& screen, const std::vector<uint8_t>& window, int x, int y) {
+  int differences = 0;
+  for (int row = 0; row < 137; ++row)
+    for (int column = 0; column < 264; ++column) {
+      int screenX = 12 + column, screenY = 2 + row;
+      if (screenX >= x && screenX < x + 10 && screenY >= y && screenY < y + 10) continue;
+      differences += screen[std::size_t(screenY * 320 + screenX)] != window[std::size_t(row * 264 + column)];
+    }
+  return differences;
 }
 
 }  // namespace reader_test

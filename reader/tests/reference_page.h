@@ -28,5 +28,8 @@ struct ContentView {
 std::vector<uint8_t> referenceWindow(int zone, int page, int rowsPerLine = 9);
 // The same region cut out of a screen image.
 std::vector<uint8_t> windowOf(const std::vector<uint8_t>& screen);
+// Pixels of the screen's window that differ from `window`, not counting the
+// 10x10 pointer drawn at (x, y).
+int differencesOutsidePointer(const std::vector<uint8_t>& screen, const std::vector<uint8_t>& window, int x, int y);
 
 }  // namespace reader_test

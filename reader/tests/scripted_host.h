@@ -15,8 +15,9 @@ namespace reader_test {
 class ScriptedHost : public emu::Host {
  public:
   using Screen = std::vector<uint8_t>;
-  // Called when frame `pass` has been composed and is on the screen; what it
-  // does to the mouse counts from the next frame on.
+  // Called when the display shows the image that pass `pass` composed. By then
+  // pass + 1 has read the mouse, so what the hook does to it counts from
+  // pass + 2 on.
   using FrameHook = std::function<void(uint32_t pass, const Screen& screen)>;
 
   explicit ScriptedHost(emu::Machine& machine) : machine_(machine) { machine.setHost(this); }
