@@ -2,24 +2,31 @@
 
 namespace emu {
 
-// The machine renders the frames whose start lies in the time just passed,
-// beginning at now(); the timer's programming stays as it is for that time.
+int32_t Speaker::Drive::levelAt(Ticks time) const {
+  if (!connected) return 0;
+  return Pit::outputAt(channel, time, gate) ? Amplitude : -Amplitude;
+}
+
+// The machine renders the frames that ended in the time just passed, which
+// began at now(); the programming is as it is now since then, and as the
+// previous call saw it before.
 void Speaker::render(int32_t* mix, size_t frames) {
   const SystemPort& port = machine_.systemPort();
-  if (!port.speakerData()) return;
-  bool gate = port.timer2Gate();
-  const Pit& pit = machine_.pit();
-  uint64_t first = framesBefore(machine_.now());
+  Drive current{machine_.pit().channel(2), port.timer2Gate(), port.speakerData()};
+  Ticks from = machine_.now();
+  uint64_t first = framesBefore(from);
   for (size_t i = 0; i < frames; ++i) {
     Ticks start = tickOfFrame(first + i);
     Ticks end = tickOfFrame(first + i + 1);
-    int32_t high = 0;
-    for (Ticks time = start; time < end; ++time) high += pit.channel2OutputAt(time, gate);
-    int32_t clocks = int32_t(end - start);
-    int32_t level = Amplitude * (2 * high - clocks) / clocks;
+    int64_t sum = 0;
+    for (Ticks time = start; time < end; ++time)
+      sum += (time < from && time >= previousFrom_ ? previous_ : current).levelAt(time);
+    int32_t level = int32_t(sum / int64_t(end - start));
     mix[2 * i] += level;
     mix[2 * i + 1] += level;
   }
+  previous_ = current;
+  previousFrom_ = from;
 }
 
 }  // namespace emu

@@ -19,7 +19,19 @@ class Speaker : public SoundSource {
   void render(int32_t* mix, size_t frames) override;
 
  private:
+  // How channel 2 and port 61h were set for a stretch of time.
+  struct Drive {
+    Pit::Channel channel;
+    bool gate = false;
+    bool connected = false;
+    int32_t levelAt(Ticks time) const;
+  };
+
   Machine& machine_;
+  // The setting up to the time of this call, kept from the previous call:
+  // a frame that began before a change is heard with the old setting.
+  Drive previous_;
+  Ticks previousFrom_ = 0;
 };
 
 }  // namespace emu

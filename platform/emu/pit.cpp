@@ -107,8 +107,7 @@ void Pit::interruptTaken() {
   }
 }
 
-bool Pit::channel2OutputAt(Ticks time, bool gate) const {
-  const Channel& channel = channels_[2];
+bool Pit::outputAt(const Channel& channel, Ticks time, bool gate) {
   if (!channel.running || !gate) return true;
   Ticks elapsed = time > channel.start ? time - channel.start : 0;
   switch (channel.mode) {

@@ -40,10 +40,10 @@ class Pit : public PortDevice {
   const Channel& channel(int index) const { return channels_[index]; }
   // Channel 2's output level at the current time, for the speaker; `gate` is
   // bit 0 of port 61h.
-  bool channel2Output(bool gate) const { return channel2OutputAt(now_, gate); }
-  // The same at `time` (not before the last count was loaded), as the current
-  // programming would have it: the speaker averages it over each output frame.
-  bool channel2OutputAt(Ticks time, bool gate) const;
+  bool channel2Output(bool gate) const { return outputAt(channels_[2], now_, gate); }
+  // A channel's output at `time` (from its last count load on) as `channel`
+  // is programmed; the speaker keeps copies to average it over output frames.
+  static bool outputAt(const Channel& channel, Ticks time, bool gate);
 
  private:
   void loadCount(Channel& channel, uint32_t count);
