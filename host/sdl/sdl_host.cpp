@@ -189,16 +189,20 @@ void SdlHost::pumpEvents() {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
         break;
       case SDL_MOUSEMOTION:
-        machine_.mouse().hostMoved(event.motion.x, toScreenY(event.motion.y));
+        // SDL reports the pointer once when the window opens; that is no move.
+        if (event.motion.xrel != 0 || event.motion.yrel != 0)
+          machine_.mouse().hostMoved(event.motion.x, toScreenY(event.motion.y));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
+        // The driver's bits: 0 left, 1 right, 2 middle.
+        uint16_t bit = event.button.button == SDL_BUTTON_LEFT    ? 1
+                       : event.button.button == SDL_BUTTON_RIGHT ? 2
+                       : event.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                                  : 0;
+        buttons_ = uint16_t(event.type == SDL_MOUSEBUTTONDOWN ? buttons_ | bit : buttons_ & ~bit);
         machine_.mouse().hostMoved(event.button.x, toScreenY(event.button.y));
-        Uint32 state = SDL_GetMouseState(nullptr, nullptr);
-        uint16_t buttons = uint16_t(((state & SDL_BUTTON_LMASK) ? 1 : 0) |
-                                    ((state & SDL_BUTTON_RMASK) ? 2 : 0) |
-                                    ((state & SDL_BUTTON_MMASK) ? 4 : 0));
-        machine_.mouse().hostButtons(buttons);
+        machine_.mouse().hostButtons(buttons_);
         break;
       }
       case SDL_KEYDOWN: {

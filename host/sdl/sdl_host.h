@@ -59,6 +59,7 @@ class SdlHost : public FrontEnd {
   SDL_Texture* texture_ = nullptr;
   std::vector<uint32_t> pixels_;
   std::chrono::steady_clock::time_point nextRetrace_;
+  uint16_t buttons_ = 0;
   bool quit_ = false;
 };
 

@@ -23,7 +23,8 @@ void MouseDriver::read(uint16_t& buttons, uint16_t& x, uint16_t& y) {
     y_ = moveY_;
     clampPosition();
   }
-  buttons = buttons_;
+  buttons = uint16_t(buttons_ | pressedSinceRead_);
+  pressedSinceRead_ = 0;
   x = uint16_t(x_);
   y = uint16_t(y_);
 }

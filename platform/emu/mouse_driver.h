@@ -22,7 +22,12 @@ class MouseDriver {
   // The host pointer moved to this place, in screen pixels; it may lie
   // outside the screen.
   void hostMoved(int x, int y);
-  void hostButtons(uint16_t buttons) { buttons_ = buttons; }
+  // A press that is over before the program looks is still reported once, as
+  // a quick tap on a modern touchpad would otherwise never be seen.
+  void hostButtons(uint16_t buttons) {
+    pressedSinceRead_ = uint16_t(pressedSinceRead_ | (buttons & ~buttons_));
+    buttons_ = buttons;
+  }
 
   bool installed() const { return installed_; }
   uint16_t minX() const { return minX_; }
@@ -37,6 +42,7 @@ class MouseDriver {
   uint16_t screenWidth_ = 640, screenHeight_ = 200;
   int x_ = 0, y_ = 0;
   uint16_t buttons_ = 0;
+  uint16_t pressedSinceRead_ = 0;
   uint16_t minX_ = 0, maxX_ = 639, minY_ = 0, maxY_ = 199;
   bool movePending_ = false;
   int moveX_ = 0, moveY_ = 0;

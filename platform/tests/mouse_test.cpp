@@ -41,6 +41,19 @@ TEST(MouseDriver, SetPositionHoldsUntilTheMouseMoves) {
   EXPECT_EQ(pc::mouse::Read().buttons, 5);
 }
 
+TEST(MouseDriver, AQuickPressIsReportedOnce) {
+  emu::Machine machine;
+  emu::BindScope bind(machine);
+  pc::mouse::Reset();
+  machine.mouse().hostButtons(1);
+  machine.mouse().hostButtons(0);
+  EXPECT_EQ(pc::mouse::Read().buttons, 1);
+  EXPECT_EQ(pc::mouse::Read().buttons, 0);
+  machine.mouse().hostButtons(2);
+  EXPECT_EQ(pc::mouse::Read().buttons, 2);
+  EXPECT_EQ(pc::mouse::Read().buttons, 2);  // still held
+}
+
 TEST(MouseDriver, VideoModeChangeResetsTheRanges) {
   emu::Machine machine;
   emu::BindScope bind(machine);

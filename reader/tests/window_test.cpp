@@ -2,6 +2,7 @@
 // host's own mouse: the window shows the main menu, and a click on a menu
 // line opens that section, exactly as a headless run renders them.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -73,8 +74,8 @@ TEST_F(ReaderWindow, ShowsTheMenuAndAHostClickOpensASection) {
   renderExpected(clickX, clickY);
   std::system("xdotool mousemove 0 0");
   std::ofstream(dir_ / "keys.txt") << "2";
-  std::string command = "cd " + dir_.string() + " && " + READER +
-                        " --scale 2 --square-pixels < keys.txt > run.out 2>&1 & echo $!";
+  std::string command = "(cd " + dir_.string() + " && exec " + READER +
+                        " --scale 2 --square-pixels < keys.txt > run.out 2>&1) & echo $!";
   int pid = std::atoi(output(command).c_str());
   ASSERT_GT(pid, 0);
   std::string window;
@@ -95,12 +96,13 @@ TEST_F(ReaderWindow, ShowsTheMenuAndAHostClickOpensASection) {
   std::this_thread::sleep_for(1500ms);
   EXPECT_EQ(wrongPixels((dir_ / "section.png").string(), left, top), 0);
 
-  // Closing the window ends the program through its orderly shutdown.
-  system(("xdotool windowclose " + window).c_str());
+  // Ctrl-C ends the program through its orderly shutdown (no window manager
+  // runs here to turn a close click into a close request).
+  kill(pid, SIGINT);
   int status = -1;
   for (int i = 0; i < 50; ++i) {
     std::this_thread::sleep_for(100ms);
-    if (output("kill -0 " + std::to_string(pid) + " 2>/dev/null && echo alive").empty()) {
+    if (kill(pid, 0) != 0) {
       status = 0;
       break;
     }
