@@ -1,0 +1,15 @@
+# The player's tests: clock, sequencer, effects, voice stage, start and stop,
+# and the gusplay tool. Included from the gusplayer folder.
+add_library(gus_player_test_support STATIC tests/player_modules.cpp)
+target_include_directories(gus_player_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+target_link_libraries(gus_player_test_support PUBLIC gusplay_core modsource GTest::gtest)
+
+add_executable(gus_player_tests
+  tests/effects_test.cpp
+  tests/player_clock_test.cpp
+  tests/player_start_stop_test.cpp
+  tests/player_tables_test.cpp
+  tests/sequencer_test.cpp
+  tests/voice_stage_test.cpp)
+target_link_libraries(gus_player_tests PRIVATE gus_player_test_support GTest::gtest_main)
+gtest_discover_tests(gus_player_tests TEST_PREFIX gusplayer. PROPERTIES LABELS gusplayer)
