@@ -11,8 +11,9 @@ namespace emu {
 
 namespace {
 
+// 270h, the dialog's last choice, would share ports with LPT2 at 278h.
 constexpr uint16_t FirstBlasterPort = 0x210;
-constexpr uint16_t LastBlasterPort = 0x270;
+constexpr uint16_t LastBlasterPort = 0x260;
 constexpr uint32_t HighestBlasterPort = 0x10000 - SoundBlaster::PortCount;
 constexpr uint16_t BiosDataSegment = 0x40;
 constexpr uint16_t ParallelPortEntries[] = {0x08, 0x0A};
@@ -34,6 +35,18 @@ std::optional<Parsed> Setting(const Machine& machine, const char* key, const cha
     std::cerr << "machine: " << key << "=" << text << " is not " << choices << "; no " << key
               << " device\n";
   return parsed;
+}
+
+// A card placed over a parallel port is reported and left out.
+bool SharesPorts(const std::vector<uint16_t>& blasterPorts, const std::vector<uint16_t>& parallelPorts) {
+  for (uint16_t base : blasterPorts)
+    for (uint16_t parallel : parallelPorts)
+      if (parallel + LptDac::PortCount > base && parallel < base + SoundBlaster::PortCount) {
+        std::cerr << "machine: a Sound Blaster at " << std::hex << base << "h shares ports with the parallel port at "
+                  << parallel << "h" << std::dec << "; no sb device\n";
+        return true;
+      }
+  return false;
 }
 
 }  // namespace
@@ -61,6 +74,7 @@ std::optional<bool> ParsePresence(const std::string& text) {
 }
 
 void InstallKitDevices(Machine& machine, std::vector<std::unique_ptr<SoundSource>>& devices) {
+  std::vector<uint16_t> parallelPorts;
   if (Setting(machine, "lpt", "any or none", ParsePresence).value_or(false)) {
     for (uint16_t entry : ParallelPortEntries) {
       uint16_t port = machine.memory().read16(Memory::linear(BiosDataSegment, entry));
@@ -68,11 +82,12 @@ void InstallKitDevices(Machine& machine, std::vector<std::unique_ptr<SoundSource
       auto dac = std::make_unique<LptDac>();
       machine.ports().attach(port, LptDac::PortCount, *dac);
       AddSound(machine, devices, std::move(dac));
+      parallelPorts.push_back(port);
     }
   }
   auto blasterPorts = Setting(machine, "sb", "any, none or a base port in hexadecimal (such as 220)",
                               ParseBlasterPorts);
-  if (blasterPorts && !blasterPorts->empty()) {
+  if (blasterPorts && !blasterPorts->empty() && !SharesPorts(*blasterPorts, parallelPorts)) {
     auto card = std::make_unique<SoundBlaster>();
     for (uint16_t port : *blasterPorts) machine.ports().attach(port, SoundBlaster::PortCount, *card);
     AddSound(machine, devices, std::move(card));

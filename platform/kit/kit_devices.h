@@ -19,8 +19,9 @@ namespace emu {
 //   lpt=any      a stereo Soundplayer on each parallel port the BIOS lists
 //                (LPT1 378h, LPT2 278h); with its select lines left alone it
 //                plays as a plain mono DAC
-//   sb=any       a Sound Blaster Pro answering at whichever of 210h-270h a
-//                program uses; sb=220 at 220h alone
+//   sb=any       a Sound Blaster Pro answering at whichever of 210h-260h a
+//                program uses (at 270h it would share ports with LPT2);
+//                sb=220 at 220h alone
 //   speaker=any  the PC speaker
 // Empty when the text is none of those: the Sound Blaster's base ports.
 std::optional<std::vector<uint16_t>> ParseBlasterPorts(const std::string& text);

@@ -49,6 +49,14 @@ class KitMachine {
   // Runs the machine for `ticks` and returns its sound output (left, right, ...).
   std::vector<int16_t> record(emu::Ticks ticks);
 
+  // The first device of that type on the machine, or null.
+  template <typename Device>
+  Device* device() {
+    for (auto& source : devices_)
+      if (auto* found = dynamic_cast<Device*>(source.get())) return found;
+    return nullptr;
+  }
+
  private:
   std::unique_ptr<emu::Machine> machine_;
   std::unique_ptr<emu::BindScope> bind_;

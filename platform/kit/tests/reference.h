@@ -11,26 +11,37 @@
 namespace kit_test {
 
 // libopenmpt rendering the module file at `rateHz`, repeating, without
-// dither: interleaved left, right.
-std::vector<int16_t> ReferenceRender(const std::vector<uint8_t>& moduleFile, uint32_t rateHz, size_t frames);
+// dither, read in pieces of `pieceFrames`: interleaved left, right.
+// libopenmpt's own result moves by a unit in the last place here and there
+// with the size of its reads, so an exact comparison reads as the kit does.
+std::vector<int16_t> ReferenceRender(const std::vector<uint8_t>& moduleFile, uint32_t rateHz, size_t frames,
+                                     size_t pieceFrames);
 
-// Every byte written to one port, in order.
-class PortWrites : public emu::PortBus::Observer {
+// Every byte access to the ports, in order, while it lives.
+class PortLog : public emu::PortBus::Observer {
  public:
-  PortWrites(emu::PortBus& bus, uint16_t port) : bus_(bus), port_(port) { bus.setObserver(this); }
-  ~PortWrites() override { bus_.setObserver(nullptr); }
+  struct Access {
+    bool write;
+    uint16_t port;
+    uint8_t value;
+  };
+  explicit PortLog(emu::PortBus& bus) : bus_(bus) { bus.setObserver(this); }
+  ~PortLog() override { bus_.setObserver(nullptr); }
   void onAccess(bool write, bool, uint16_t port, uint16_t value) override {
-    if (write && port == port_) values.push_back(uint8_t(value));
+    accesses.push_back({write, port, uint8_t(value)});
   }
-  std::vector<uint8_t> values;
+  std::vector<uint8_t> writesTo(uint16_t port) const;
+  size_t readsOf(uint16_t port) const;
+
+  std::vector<Access> accesses;
 
  private:
   emu::PortBus& bus_;
-  uint16_t port_;
 };
 
-// The level of one frequency in a channel of interleaved stereo sound
-// (Goertzel), as an amplitude in the samples' own units.
+// The level of a tone near `frequencyHz` (within 3 %: libopenmpt tunes notes
+// its own way) in a channel of interleaved stereo sound, as an amplitude in
+// the samples' own units.
 double ToneLevel(const std::vector<int16_t>& stereo, int channel, uint32_t rateHz, double frequencyHz);
 
 }  // namespace kit_test

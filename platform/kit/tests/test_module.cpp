@@ -29,7 +29,7 @@ std::vector<uint8_t> WriteModule(const ModuleSpec& spec) {
     PutWord(out, at + 28, sample.loopLength ? sample.loopLength : (spec.fifteenSamples ? 0 : 1));
   }
   size_t songAt = spec.fifteenSamples ? 470 : 950;
-  out[songAt] = uint8_t(spec.orders.size());
+  out[songAt] = uint8_t(spec.songLength < 0 ? int(spec.orders.size()) : spec.songLength);
   out[songAt + 1] = spec.fifteenSamples ? 0x78 : 0;
   std::copy(spec.orders.begin(), spec.orders.end(), out.begin() + long(songAt + 2));
   if (!spec.fifteenSamples) std::memcpy(out.data() + 1080, spec.mark.data(), 4);

@@ -29,7 +29,8 @@ struct ModuleSpec {
   int channels = 4;
   std::vector<SampleData> samples;
   std::vector<std::vector<Cell>> patterns;
-  std::vector<uint8_t> orders;  // the song; the rest of the table stays 0
+  std::vector<uint8_t> orders;  // the order table's first entries; the rest stay 0
+  int songLength = -1;           // -1: all of `orders`
 };
 
 std::vector<uint8_t> WriteModule(const ModuleSpec& spec);
@@ -38,7 +39,8 @@ std::vector<uint8_t> WriteModule(const ModuleSpec& spec);
 // sawtooth bass on channels 1 and 2 (the other), two patterns.
 ModuleSpec SongSpec();
 // One channel holding a looped four-point cycle of a sine: a tone of
-// 3546895 / (4 x period) Hz.
+// 3546895 / (4 x period) Hz. libopenmpt plays a period as the nearest note
+// of the period table, so take one from the table (856 C-1 ... 113 B-3).
 ModuleSpec ToneSpec(int period);
 constexpr double ToneHz(int period) { return 3546895.0 / (4.0 * period); }
 
