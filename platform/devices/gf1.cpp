@@ -5,14 +5,10 @@ namespace emu {
 namespace {
 
 // Port offsets from the base port.
-constexpr uint16_t MixControlPort = 0x000;
-constexpr uint16_t IrqStatusPort = 0x006;
-constexpr uint16_t HighWindowBase = 0x100;
-constexpr uint16_t VoiceSelectPort = 0x102;
-constexpr uint16_t RegisterSelectPort = 0x103;
-constexpr uint16_t DataLowPort = 0x104;
-constexpr uint16_t DataHighPort = 0x105;
-constexpr uint16_t DramPort = 0x107;
+constexpr uint16_t VoiceSelectOffset = 0x102;
+constexpr uint16_t RegisterSelectOffset = 0x103;
+constexpr uint16_t DataOffset = 0x104;  // P+104h low byte or word, P+105h high byte
+constexpr uint16_t DramOffset = 0x107;
 
 // After power-up and after a reset the line input and output are off.
 constexpr uint8_t MixControlAtReset = 0x0B;
@@ -51,31 +47,71 @@ uint32_t WithLowWord(uint32_t position, uint16_t word) { return (position & 0xFF
 
 }  // namespace
 
-// The card answers at two windows of its base: P+0..P+0Fh and P+100h..P+107h.
-class Gf1::LowWindow final : public PortDevice {
+// P+0: mix control; its reads are only the driver's settle delay. P+6, the
+// interrupt status, has nothing pending. The rest of P+0..P+0Fh (timers, the
+// interrupt and DMA latches) is not modelled.
+class Gf1::ControlPorts final : public PortDevice {
  public:
-  explicit LowWindow(Gf1& card) : card_(card) {}
-  uint8_t in8(uint16_t offset) override { return card_.readPort(offset); }
-  void out8(uint16_t offset, uint8_t value) override { card_.writePort(offset, value); }
+  explicit ControlPorts(Gf1& card) : card_(card) {}
+  uint8_t in8(uint16_t) override { return 0; }
+  void out8(uint16_t offset, uint8_t value) override {
+    if (offset == 0) card_.mixControl_ = value;
+  }
 
  private:
   Gf1& card_;
 };
 
-class Gf1::HighWindow final : public PortDevice {
+class Gf1::VoiceSelectPort final : public PortDevice {
  public:
-  explicit HighWindow(Gf1& card) : card_(card) {}
-  uint8_t in8(uint16_t offset) override { return card_.readPort(uint16_t(HighWindowBase + offset)); }
+  explicit VoiceSelectPort(Gf1& card) : card_(card) {}
+  uint8_t in8(uint16_t) override { return card_.selectedVoice_; }
+  void out8(uint16_t, uint8_t value) override { card_.selectedVoice_ = value & 0x1F; }
+
+ private:
+  Gf1& card_;
+};
+
+class Gf1::RegisterSelectPort final : public PortDevice {
+ public:
+  explicit RegisterSelectPort(Gf1& card) : card_(card) {}
+  uint8_t in8(uint16_t) override { return card_.selectedRegister_; }
+  void out8(uint16_t, uint8_t value) override {
+    card_.selectedRegister_ = value;
+    card_.dataLow_ = 0;
+  }
+
+ private:
+  Gf1& card_;
+};
+
+// A word at P+104h is a 16-bit register access; a byte there waits for the
+// high byte at P+105h, which completes the access.
+class Gf1::DataPorts final : public PortDevice {
+ public:
+  explicit DataPorts(Gf1& card) : card_(card) {}
+  uint8_t in8(uint16_t offset) override {
+    uint16_t data = card_.readRegister();
+    return uint8_t(offset == 0 ? data : data >> 8);
+  }
   void out8(uint16_t offset, uint8_t value) override {
-    card_.writePort(uint16_t(HighWindowBase + offset), value);
+    if (offset == 0) card_.dataLow_ = value;
+    else card_.writeRegister(uint16_t(card_.dataLow_ | (value << 8)));
   }
-  uint16_t in16(uint16_t offset) override {
-    if (HighWindowBase + offset == DataLowPort) return card_.readDataWord();
-    return PortDevice::in16(offset);
-  }
-  void out16(uint16_t offset, uint16_t value) override {
-    if (HighWindowBase + offset == DataLowPort) card_.writeDataWord(value);
-    else PortDevice::out16(offset, value);
+  uint16_t in16(uint16_t) override { return card_.readRegister(); }
+  void out16(uint16_t, uint16_t value) override { card_.writeRegister(value); }
+
+ private:
+  Gf1& card_;
+};
+
+// Card memory at the address in 43h/44h; the address does not move on.
+class Gf1::DramPort final : public PortDevice {
+ public:
+  explicit DramPort(Gf1& card) : card_(card) {}
+  uint8_t in8(uint16_t) override { return card_.memory_[card_.dramAddress_ & (MemoryBytes - 1)]; }
+  void out8(uint16_t, uint8_t value) override {
+    card_.memory_[card_.dramAddress_ & (MemoryBytes - 1)] = value;
   }
 
  private:
@@ -84,8 +120,11 @@ class Gf1::HighWindow final : public PortDevice {
 
 Gf1::Gf1()
     : memory_(MemoryBytes, 0),
-      lowWindow_(std::make_unique<LowWindow>(*this)),
-      highWindow_(std::make_unique<HighWindow>(*this)) {
+      controlPorts_(std::make_unique<ControlPorts>(*this)),
+      voiceSelectPort_(std::make_unique<VoiceSelectPort>(*this)),
+      registerSelectPort_(std::make_unique<RegisterSelectPort>(*this)),
+      dataPorts_(std::make_unique<DataPorts>(*this)),
+      dramPort_(std::make_unique<DramPort>(*this)) {
   reset();
 }
 
@@ -105,43 +144,18 @@ void Gf1::reset() {
 }
 
 void Gf1::attach(PortBus& bus, uint16_t basePort) {
-  bus.attach(basePort, 0x10, *lowWindow_);
-  bus.attach(uint16_t(basePort + HighWindowBase), 8, *highWindow_);
+  bus.attach(basePort, 0x10, *controlPorts_);
+  bus.attach(uint16_t(basePort + VoiceSelectOffset), 1, *voiceSelectPort_);
+  bus.attach(uint16_t(basePort + RegisterSelectOffset), 1, *registerSelectPort_);
+  bus.attach(uint16_t(basePort + DataOffset), 2, *dataPorts_);
+  bus.attach(uint16_t(basePort + DramOffset), 1, *dramPort_);
 }
 
 void Gf1::detach(PortBus& bus) {
-  bus.detach(*lowWindow_);
-  bus.detach(*highWindow_);
+  for (PortDevice* device : {controlPorts_.get(), voiceSelectPort_.get(), registerSelectPort_.get(),
+                             dataPorts_.get(), dramPort_.get()})
+    bus.detach(*device);
 }
-
-uint8_t Gf1::readPort(uint16_t offset) {
-  switch (offset) {
-    case VoiceSelectPort: return selectedVoice_;
-    case RegisterSelectPort: return selectedRegister_;
-    case DataLowPort: return uint8_t(readRegister());
-    case DataHighPort: return uint8_t(readRegister() >> 8);
-    case DramPort: return memory_[dramAddress_ & (MemoryBytes - 1)];
-    default: return 0;  // the settle reads of P+0, the interrupt status: nothing pending
-  }
-}
-
-void Gf1::writePort(uint16_t offset, uint8_t value) {
-  switch (offset) {
-    case MixControlPort: mixControl_ = value; break;
-    case VoiceSelectPort: selectedVoice_ = value & 0x1F; break;
-    case RegisterSelectPort:
-      selectedRegister_ = value;
-      dataLow_ = 0;
-      break;
-    case DataLowPort: dataLow_ = value; break;
-    case DataHighPort: writeRegister(uint16_t(dataLow_ | (value << 8))); break;
-    case DramPort: memory_[dramAddress_ & (MemoryBytes - 1)] = value; break;
-    default: break;
-  }
-}
-
-uint16_t Gf1::readDataWord() { return readRegister(); }
-void Gf1::writeDataWord(uint16_t value) { writeRegister(value); }
 
 // An 8-bit register takes the high byte of the data word: the byte at P+105h,
 // or the high byte of a word at P+104h.

@@ -29,8 +29,8 @@ class Gf1 final : public SoundSource {
 
   // Power-up state: held in reset, line output off, every voice stopped.
   void reset();
-  // Puts the card's two port windows at P+0..P+0Fh and P+100h..P+107h of
-  // `basePort`; the card may answer at several bases at once.
+  // Puts the card's ports at `basePort`: P+0..P+0Fh and P+102h..P+107h. The
+  // card may answer at several bases at once.
   void attach(PortBus& bus, uint16_t basePort);
   void detach(PortBus& bus);
 
@@ -41,15 +41,15 @@ class Gf1 final : public SoundSource {
   const Gf1Voice& voice(uint16_t number) const { return voices_[number]; }
   uint8_t memory(uint32_t address) const { return memory_[address & (MemoryBytes - 1)]; }
 
-  // The port windows' handlers; offsets are from the base port.
-  uint8_t readPort(uint16_t offset);
-  void writePort(uint16_t offset, uint8_t value);
-  uint16_t readDataWord();
-  void writeDataWord(uint16_t value);
 
  private:
-  class LowWindow;
-  class HighWindow;
+  // Each register port is a device of its own, so that a port access reaches
+  // its handler without a second dispatch on the port.
+  class ControlPorts;
+  class VoiceSelectPort;
+  class RegisterSelectPort;
+  class DataPorts;
+  class DramPort;
 
   bool running() const { return (resetRegister_ & 0x03) == 0x03; }
   bool lineOutOn() const { return (mixControl_ & 0x02) == 0; }
@@ -78,8 +78,11 @@ class Gf1 final : public SoundSource {
   int32_t current_[2] = {0, 0};
   std::vector<int32_t> cardFrames_;
 
-  std::unique_ptr<PortDevice> lowWindow_;
-  std::unique_ptr<PortDevice> highWindow_;
+  std::unique_ptr<PortDevice> controlPorts_;
+  std::unique_ptr<PortDevice> voiceSelectPort_;
+  std::unique_ptr<PortDevice> registerSelectPort_;
+  std::unique_ptr<PortDevice> dataPorts_;
+  std::unique_ptr<PortDevice> dramPort_;
 };
 
 }  // namespace emu

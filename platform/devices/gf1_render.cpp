@@ -12,25 +12,58 @@ namespace {
 
 constexpr uint32_t AddressMask = Gf1::MemoryBytes - 1;
 
-// One voice's frames added to `out` (stereo). The neighbour of the last byte
-// is the next byte of card memory, whatever it holds, as on the card.
+// The voice's sample at `position`, between the byte there and the next byte
+// of card memory (whatever it holds, as on the card), to 16 bits.
+int32_t SampleAt(const uint8_t* memory, uint32_t position) {
+  uint32_t at = position >> Gf1FractionBits;
+  int32_t fraction = int32_t(position & ((1u << Gf1FractionBits) - 1));
+  int32_t first = int8_t(memory[at & AddressMask]);
+  int32_t second = int8_t(memory[(at + 1) & AddressMask]);
+  return first * 256 + (((second - first) * fraction) >> 1);
+}
+
+struct PanShares {
+  int32_t left;
+  int32_t right;
+};
+
+void MixFrame(int32_t* out, int32_t sample, int32_t gain, PanShares pan) {
+  int32_t loud = (sample * gain) >> 16;
+  out[0] += (loud * pan.left) >> 16;
+  out[1] += (loud * pan.right) >> 16;
+}
+
+// A playing voice at a steady volume, with its registers in locals that the
+// mix cannot alias.
+void RenderSteady(Gf1Voice& voice, const uint8_t* memory, int32_t* out, size_t count, PanShares pan) {
+  const int32_t gain = Gf1Gain[voice.volume >> 4];
+  const uint32_t step = voice.frequency >> 1;
+  const uint32_t loopStart = voice.loopStart;
+  const uint32_t end = voice.end;
+  const bool loop = voice.control & Gf1Loop;
+  uint32_t position = voice.position;
+  bool stopped = false;
+  for (size_t frame = 0; frame < count && !stopped; ++frame) {
+    MixFrame(out + 2 * frame, SampleAt(memory, position), gain, pan);
+    position = Gf1NextPosition(position, step, loopStart, end, loop, stopped);
+  }
+  voice.position = position;
+  if (stopped) voice.control |= Gf1Stopped;
+}
+
+// One voice's frames added to `out` (stereo): frame by frame while its volume
+// ramps, then at the volume the ramp left.
 void RenderVoice(Gf1Voice& voice, const uint8_t* memory, int32_t* out, size_t count) {
-  const int32_t leftShare = Gf1PanShare[15 - voice.pan];
-  const int32_t rightShare = Gf1PanShare[voice.pan];
-  for (size_t frame = 0; frame < count && (voice.playing() || voice.ramping()); ++frame) {
+  const PanShares pan{Gf1PanShare[15 - voice.pan], Gf1PanShare[voice.pan]};
+  size_t frame = 0;
+  for (; frame < count && voice.ramping(); ++frame) {
     if (voice.playing()) {
-      uint32_t at = voice.position >> Gf1FractionBits;
-      int32_t fraction = int32_t(voice.position & ((1u << Gf1FractionBits) - 1));
-      int32_t first = int8_t(memory[at & AddressMask]);
-      int32_t second = int8_t(memory[(at + 1) & AddressMask]);
-      int32_t sample = first * 256 + (((second - first) * fraction) >> 1);
-      int32_t loud = (sample * Gf1Gain[voice.volume >> 4]) >> 16;
-      out[2 * frame] += (loud * leftShare) >> 16;
-      out[2 * frame + 1] += (loud * rightShare) >> 16;
+      MixFrame(out + 2 * frame, SampleAt(memory, voice.position), Gf1Gain[voice.volume >> 4], pan);
       voice.advancePosition();
     }
-    if (voice.ramping()) voice.advanceRamp();
+    voice.advanceRamp();
   }
+  if (frame < count && voice.playing()) RenderSteady(voice, memory, out + 2 * frame, count - frame, pan);
 }
 
 }  // namespace
@@ -42,7 +75,11 @@ void Gf1::renderCardFrames(size_t count) {
   if (!running()) return;
   for (uint16_t number = 0; number < activeVoices_; ++number)
     RenderVoice(voices_[number], memory_.data(), cardFrames_.data(), count);
-  for (int32_t& value : cardFrames_) value = lineOutOn() ? std::clamp(value, -32768, 32767) : 0;
+  if (!lineOutOn()) {
+    std::fill(cardFrames_.begin(), cardFrames_.end(), 0);
+    return;
+  }
+  for (int32_t& value : cardFrames_) value = std::clamp(value, -32768, 32767);
 }
 
 // Each output frame lasts VoiceServiceHz units and each card frame

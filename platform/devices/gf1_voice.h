@@ -16,6 +16,18 @@ constexpr uint8_t Gf1Decreasing = 0x40;
 constexpr uint32_t Gf1FractionBits = 9;
 constexpr uint32_t Gf1PositionMask = 0x1FFFFFFF;
 
+// The play position one frame on: a one-shot voice stops on its end address
+// (`stopped` is set), a looping one goes back to the loop start keeping the
+// overshoot.
+inline uint32_t Gf1NextPosition(uint32_t position, uint32_t step, uint32_t loopStart, uint32_t end,
+                                bool loop, bool& stopped) {
+  position += step;
+  if (position < end) return position;
+  if (loop) return (loopStart + (position - end)) & Gf1PositionMask;
+  stopped = true;
+  return end;
+}
+
 struct Gf1Voice {
   uint8_t control = Gf1Stopped | Gf1Stop;  // 00h
   uint16_t frequency = 0;                  // 01h: bits 15..1 step in 1/1024 byte per frame
@@ -33,17 +45,11 @@ struct Gf1Voice {
   bool playing() const { return (control & (Gf1Stopped | Gf1Stop)) == 0; }
   bool ramping() const { return (rampControl & (Gf1Stopped | Gf1Stop)) == 0; }
 
-  // Moves the play position on by one frame: a one-shot voice stops on its end
-  // address, a looping one goes back to the loop start keeping the overshoot.
+  // Moves the play position on by one frame.
   void advancePosition() {
-    position += uint32_t(frequency >> 1);
-    if (position < end) return;
-    if (control & Gf1Loop) {
-      position = (loopStart + (position - end)) & Gf1PositionMask;
-    } else {
-      position = end;
-      control |= Gf1Stopped;
-    }
+    bool stopped = false;
+    position = Gf1NextPosition(position, frequency >> 1, loopStart, end, control & Gf1Loop, stopped);
+    if (stopped) control |= Gf1Stopped;
   }
 
   // One frame of a running ramp: the step moves the volume towards the bound,
