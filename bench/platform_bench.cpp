@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-#include <vector>
 
 #include "common/screen.h"
 #include "emu/machine.h"
@@ -28,36 +27,40 @@ void BM_OneSecondOfTimerAt1000Hz(benchmark::State& state) {
 }
 BENCHMARK(BM_OneSecondOfTimerAt1000Hz)->Unit(benchmark::kMicrosecond);
 
-// Needs a display (run under Xvfb in CI).
+// The front end's present: the palette, nearest-neighbour scaling into the
+// window's own pixels, and the update. Needs a display (Xvfb in CI).
 void BM_PresentFrameAt1280x960(benchmark::State& state) {
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     state.SkipWithError("no display");
     return;
   }
   SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1280, 960, 0);
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-  if (!renderer) {
-    state.SkipWithError("no renderer");
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!surface || surface->format->BytesPerPixel != 4) {
+    state.SkipWithError("no 32-bit window surface");
     SDL_Quit();
     return;
   }
-  SDL_RenderSetLogicalSize(renderer, 320, 240);
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
   emu::Machine machine;
   emu::BindScope bind(machine);
   pc::bios::SetVideoMode(0x13);
   for (uint16_t i = 0; i < 64000; ++i) pc::WriteByte(0xA000, i, uint8_t(i * 7));
-  std::vector<uint32_t> pixels(320 * 200);
+  const uint8_t* screen = machine.memory().view(emu::Machine::ScreenAddress, emu::Machine::ScreenBytes);
+  host::Rect picture = host::pictureRect(surface->w, surface->h, false, 0);
   for (auto _ : state) {
-    host::screenArgb(machine, pixels.data());
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), 320 * 4);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    std::array<uint32_t, 256> colours;
+    const auto& palette = machine.vga().palette();
+    for (int i = 0; i < 256; ++i)
+      colours[size_t(i)] = SDL_MapRGB(surface->format, host::widenDacLevel(palette[size_t(i) * 3]),
+                                      host::widenDacLevel(palette[size_t(i) * 3 + 1]),
+                                      host::widenDacLevel(palette[size_t(i) * 3 + 2]));
+    SDL_LockSurface(surface);
+    host::drawScaled(screen, colours, static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w,
+                     surface->h, picture);
+    SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window);
   }
-  SDL_DestroyTexture(texture);
-  SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();
 }

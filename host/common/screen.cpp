@@ -1,5 +1,8 @@
 #include "screen.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace host {
 
 std::array<uint32_t, 256> paletteArgb(const emu::Vga& vga) {
@@ -15,6 +18,51 @@ void screenArgb(emu::Machine& machine, uint32_t* pixels) {
   auto colours = paletteArgb(machine.vga());
   const uint8_t* screen = machine.memory().view(emu::Machine::ScreenAddress, emu::Machine::ScreenBytes);
   for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) pixels[i] = colours[screen[i]];
+}
+
+}  // namespace host
+
+namespace host {
+
+Rect pictureRect(int windowWidth, int windowHeight, bool squarePixels, int fixedScale) {
+  // The picture's shape in 1/5 units: 320x200 square, or 320x240 (4:3).
+  int shapeWidth = ScreenWidth * 5, shapeHeight = (squarePixels ? ScreenHeight : 240) * 5;
+  int width = windowWidth, height = windowWidth * shapeHeight / shapeWidth;
+  if (height > windowHeight) {
+    height = windowHeight;
+    width = windowHeight * shapeWidth / shapeHeight;
+  }
+  if (fixedScale) {
+    width = std::min(width, ScreenWidth * fixedScale);
+    height = std::min(height, (squarePixels ? ScreenHeight : 240) * fixedScale);
+  }
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
+}
+
+void drawScaled(const uint8_t* screen, const std::array<uint32_t, 256>& colours, uint32_t* target,
+                int pitchPixels, int targetWidth, int targetHeight, Rect dest) {
+  std::vector<int> sourceX(size_t(dest.width));
+  for (int x = 0; x < dest.width; ++x) sourceX[size_t(x)] = x * ScreenWidth / dest.width;
+  int previousRow = -1;
+  for (int y = 0; y < targetHeight; ++y) {
+    uint32_t* row = target + size_t(y) * size_t(pitchPixels);
+    if (y < dest.y || y >= dest.y + dest.height) {
+      std::fill(row, row + targetWidth, 0u);
+      continue;
+    }
+    int sourceRow = (y - dest.y) * ScreenHeight / dest.height;
+    if (sourceRow == previousRow) {
+      std::copy(row - pitchPixels, row - pitchPixels + targetWidth, row);
+      continue;
+    }
+    previousRow = sourceRow;
+    std::fill(row, row + dest.x, 0u);
+    const uint8_t* source = screen + sourceRow * ScreenWidth;
+    for (int x = 0; x < dest.width; ++x) row[dest.x + x] = colours[source[sourceX[size_t(x)]]];
+    std::fill(row + dest.x + dest.width, row + targetWidth, 0u);
+  }
 }
 
 }  // namespace host

@@ -19,3 +19,21 @@ std::array<uint32_t, 256> paletteArgb(const emu::Vga& vga);
 void screenArgb(emu::Machine& machine, uint32_t* pixels);
 
 }  // namespace host
+
+namespace host {
+
+struct Rect {
+  int x, y, width, height;
+};
+
+// Where the 320x200 picture goes in a window of this size: as large as fits,
+// centred, with pixels 1.2 times as tall as wide unless `squarePixels`, and
+// at a whole multiple when `fixedScale` is not 0.
+Rect pictureRect(int windowWidth, int windowHeight, bool squarePixels, int fixedScale);
+
+// Draws the screen through `colours` (in the target's pixel format) into a
+// 32-bit target, scaled by nearest neighbour into `dest`; the rest is black.
+void drawScaled(const uint8_t* screen, const std::array<uint32_t, 256>& colours, uint32_t* target,
+                int pitchPixels, int targetWidth, int targetHeight, Rect dest);
+
+}  // namespace host

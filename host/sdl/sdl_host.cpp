@@ -1,5 +1,6 @@
 #include "sdl_host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -15,12 +16,12 @@ constexpr auto RetracePeriod = std::chrono::nanoseconds(1000000000 / emu::Vga::R
 constexpr int AudioBlockFrames = 512;
 
 // A monitor shows the 320x200 mode at 4:3, so each pixel is 1.2 times as tall as wide.
-int logicalHeight(const Options& options) { return options.squarePixels ? 200 : 240; }
+int pictureHeight(const Options& options) { return options.squarePixels ? 200 : 240; }
 
 }  // namespace
 
 SdlHost::SdlHost(emu::Machine& machine, Console& console, const Options& options)
-    : machine_(machine), console_(console), options_(options), pixels_(ScreenWidth * ScreenHeight) {}
+    : machine_(machine), console_(console), options_(options), shownScreen_(emu::Machine::ScreenBytes) {}
 
 SdlHost::~SdlHost() {
   if (audio_) SDL_CloseAudioDevice(audio_);
@@ -32,6 +33,10 @@ SdlHost::~SdlHost() {
 
 std::string SdlHost::start() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Scaling one 320x200 picture needs no GPU, and leaving GL out keeps the
+  // process small; SDL_FRAMEBUFFER_ACCELERATION in the environment still
+  // chooses otherwise.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
     return std::string("cannot open a window (") + SDL_GetError() + "); try --headless";
   machine_.setHost(this);
@@ -134,39 +139,59 @@ void SdlHost::openWindow() {
   int scale = options_.scale ? options_.scale : 3;
   Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow("VELMOOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             ScreenWidth * scale, logicalHeight(options_) * scale, flags);
+                             ScreenWidth * scale, pictureHeight(options_) * scale, flags);
   if (!window_) {
     std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
     quit_ = true;
     return;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  SDL_RenderSetLogicalSize(renderer_, ScreenWidth, logicalHeight(options_));
-  if (options_.scale) SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               ScreenWidth, ScreenHeight);
   SDL_ShowCursor(SDL_DISABLE);
+  redrawNeeded_ = true;
 }
 
 void SdlHost::closeWindow() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (staging_) SDL_FreeSurface(staging_);
   if (window_) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
+  staging_ = nullptr;
   window_ = nullptr;
   SDL_ShowCursor(SDL_ENABLE);
 }
 
+// A frame that shows what the window already shows is not drawn again, so a
+// page at rest costs next to nothing.
 void SdlHost::present() {
-  if (!renderer_) return;
-  screenArgb(machine_, pixels_.data());
-  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), ScreenWidth * 4);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  if (!window_) return;
+  const uint8_t* screen = machine_.memory().view(emu::Machine::ScreenAddress, emu::Machine::ScreenBytes);
+  const auto& palette = machine_.vga().palette();
+  bool same = std::equal(screen, screen + emu::Machine::ScreenBytes, shownScreen_.begin()) &&
+              palette == shownPalette_;
+  if (same && !redrawNeeded_) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  std::copy(screen, screen + emu::Machine::ScreenBytes, shownScreen_.begin());
+  shownPalette_ = palette;
+  redrawNeeded_ = false;
+
+  // Drawn straight into the window's own pixels when they are 32-bit, else
+  // through a 32-bit copy that SDL converts.
+  bool direct = surface->format->BytesPerPixel == 4;
+  if (!direct && (!staging_ || staging_->w != surface->w || staging_->h != surface->h)) {
+    if (staging_) SDL_FreeSurface(staging_);
+    staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+    if (!staging_) return;
+  }
+  SDL_Surface* target = direct ? surface : staging_;
+  std::array<uint32_t, 256> colours;
+  for (int i = 0; i < 256; ++i)
+    colours[size_t(i)] = SDL_MapRGB(target->format, widenDacLevel(palette[size_t(i) * 3]),
+                                    widenDacLevel(palette[size_t(i) * 3 + 1]), widenDacLevel(palette[size_t(i) * 3 + 2]));
+  picture_ = pictureRect(surface->w, surface->h, options_.squarePixels, options_.scale);
+  SDL_LockSurface(target);
+  drawScaled(screen, colours, static_cast<uint32_t*>(target->pixels), target->pitch / 4, target->w, target->h,
+             picture_);
+  SDL_UnlockSurface(target);
+  if (!direct) SDL_BlitSurface(staging_, nullptr, surface, nullptr);
+  SDL_UpdateWindowSurface(window_);
 }
 
 void SdlHost::toggleFullscreen() {
@@ -175,11 +200,19 @@ void SdlHost::toggleFullscreen() {
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-// Logical coordinates (the renderer maps the window to them) become screen
-// pixels; outside the picture they run past its edges and the driver clamps.
+// Window coordinates become screen pixels; outside the picture they run past
+// its edges and the driver clamps them.
 void SdlHost::pumpEvents() {
   SDL_Event event;
-  auto toScreenY = [this](int y) { return y * ScreenHeight / logicalHeight(options_); };
+  auto toScreen = [this](int x, int y, int& screenX, int& screenY) {
+    auto scaled = [](int offset, int size, int pixels) {
+      int product = offset * pixels;
+      return product >= 0 ? product / size : -((-product + size - 1) / size);
+    };
+    screenX = scaled(x - picture_.x, picture_.width, ScreenWidth);
+    screenY = scaled(y - picture_.y, picture_.height, ScreenHeight);
+  };
+  int x = 0, y = 0;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT:
@@ -187,11 +220,13 @@ void SdlHost::pumpEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        redrawNeeded_ = true;  // exposed, resized, moved between screens
         break;
       case SDL_MOUSEMOTION:
         // SDL reports the pointer once when the window opens; that is no move.
-        if (event.motion.xrel != 0 || event.motion.yrel != 0)
-          machine_.mouse().hostMoved(event.motion.x, toScreenY(event.motion.y));
+        if (event.motion.xrel == 0 && event.motion.yrel == 0) break;
+        toScreen(event.motion.x, event.motion.y, x, y);
+        machine_.mouse().hostMoved(x, y);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -201,7 +236,8 @@ void SdlHost::pumpEvents() {
                        : event.button.button == SDL_BUTTON_MIDDLE ? 4
                                                                   : 0;
         buttons_ = uint16_t(event.type == SDL_MOUSEBUTTONDOWN ? buttons_ | bit : buttons_ & ~bit);
-        machine_.mouse().hostMoved(event.button.x, toScreenY(event.button.y));
+        toScreen(event.button.x, event.button.y, x, y);
+        machine_.mouse().hostMoved(x, y);
         machine_.mouse().hostButtons(buttons_);
         break;
       }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -11,6 +12,7 @@
 #include "common/console.h"
 #include "common/front_end.h"
 #include "common/options.h"
+#include "common/screen.h"
 #include "emu/machine.h"
 
 namespace host {
@@ -55,9 +57,11 @@ class SdlHost : public FrontEnd {
   std::atomic<bool> stopClock_{false};
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  std::vector<uint32_t> pixels_;
+  SDL_Surface* staging_ = nullptr;  // only for windows whose pixels are not 32-bit
+  Rect picture_{0, 0, 1, 1};        // where the picture lies in the window
+  std::vector<uint8_t> shownScreen_;  // what the window shows, to skip redrawing it
+  std::array<uint8_t, 768> shownPalette_{};
+  bool redrawNeeded_ = true;
   std::chrono::steady_clock::time_point nextRetrace_;
   uint16_t buttons_ = 0;
   bool quit_ = false;
