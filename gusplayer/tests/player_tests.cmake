@@ -13,3 +13,13 @@ add_executable(gus_player_tests
   tests/voice_stage_test.cpp)
 target_link_libraries(gus_player_tests PRIVATE gus_player_test_support GTest::gtest_main)
 gtest_discover_tests(gus_player_tests TEST_PREFIX gusplayer. PROPERTIES LABELS gusplayer)
+
+# The magazine's module rendered and timed against libopenmpt.
+add_executable(gusplay_sound_tests tests/gusplay_sound_test.cpp)
+target_link_libraries(gusplay_sound_tests PRIVATE gus_player_test_support PkgConfig::OPENMPT
+  GTest::gtest_main)
+target_compile_definitions(gusplay_sound_tests PRIVATE MAG_MODULE_PATH="${MAG_RUN_DIR}/tombrel.mo5")
+if(TARGET tombrel_module)
+  add_dependencies(gusplay_sound_tests tombrel_module)
+endif()
+gtest_discover_tests(gusplay_sound_tests TEST_PREFIX gusplayer. PROPERTIES LABELS gusplayer)
