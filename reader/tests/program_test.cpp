@@ -1,0 +1,67 @@
+// The reader programs as a user starts them: console bytes and exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string output;
+};
+
+Outcome run(const std::string& command) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string text;
+  char buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) text.append(buffer, got);
+  int status = pclose(pipe.release());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+class ReaderProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("reader-program-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+    // Back on the main menu once it is revealed.
+    std::ofstream(dir_ / "back.txt") << "12 300 60 1\n";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string in(const std::string& keys) {
+    std::ofstream(dir_ / "keys.txt") << keys;
+    return "cd " + dir_.string() + " && " + READER + " --headless --mouse-script back.txt --max-frames 500 ";
+  }
+  fs::path dir_;
+};
+
+TEST_F(ReaderProgram, WholeRunConsoleByteForByte) {
+  Outcome result = run(in("q 2") + "< keys.txt");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output,
+            "\n\n\rVelmoor startup ...\n\n\rEverything is OK !\n\r"
+            "\n\rChoose GRAVIS base port: 2?0\n\r"
+            "\n\rZOLUM = LAME\n\r01-06-1995 Dunholt\n\r");
+}
+
+TEST_F(ReaderProgram, FailedCheckPrintsOnlyItsMessagesAndExitsWithZero) {
+  Outcome result = run(in("2") + "--machine v86=1 < keys.txt");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "\n\n\rVelmoor startup ...\n\n\rERR004: Your system is already in V86 mode !\n\r");
+}
+
+TEST_F(ReaderProgram, EndOfInputAtThePromptEndsWithAMessage) {
+  Outcome result = run(in("xyz") + "< keys.txt 2>&1");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.output.find("ended while waiting for a key"), std::string::npos);
+}
+
+}  // namespace
