@@ -15,6 +15,7 @@
 #include "packrun.h"
 #include "rle_encoder.h"
 #include "rle_format.h"
+#include "rle_marker.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ void BM_PackRunsAndMarker(benchmark::State& state) {
   std::vector<uint8_t> input = WorstCaseInput();
   emu::Machine machine;
   emu::BindScope bind(machine);
-  machine.memory().store(emu::Memory::linear(InputSegment, 0), input.data(), uint32_t(input.size()));
+  machine.memory().store(emu::Memory::linear(InputSegment, 0), input.data(),
+                         uint32_t(input.size()));
   uint16_t length = 0;
   for (auto _ : state) {
     uint16_t marker = rletool::FindMarker(InputSegment, uint16_t(input.size()));
@@ -57,7 +59,8 @@ BENCHMARK(BM_PackRunsAndMarker)->Unit(benchmark::kMicrosecond);
 void BM_PackRunProgram(benchmark::State& state) {
   std::vector<uint8_t> input = WorstCaseInput();
   std::filesystem::path previous = std::filesystem::current_path();
-  std::string directory = (std::filesystem::temp_directory_path() / "packrun-bench-XXXXXX").string();
+  std::string directory =
+      (std::filesystem::temp_directory_path() / "packrun-bench-XXXXXX").string();
   if (!mkdtemp(directory.data())) {
     state.SkipWithError("no temporary directory");
     return;

@@ -2,6 +2,7 @@
 
 #include "rle_encoder.h"
 #include "rle_format.h"
+#include "rle_marker.h"
 #include "tool_console.h"
 #include "tool_files.h"
 
@@ -39,7 +40,8 @@ uint8_t PackFile(PackRun& tool) {
       return Report(Banner, CannotRead, ExitFailure);
   }
   MakeOutputName(tool.NameField, tool.OutputName);
-  if (SameFileName(tool.NameField, tool.OutputName)) return Report(Banner, WouldOverwrite, ExitFailure);
+  if (SameFileName(tool.NameField, tool.OutputName))
+    return Report(Banner, WouldOverwrite, ExitFailure);
 
   uint16_t marker = FindMarker(tool.buffers.InputBuffer, tool.inputSize);
   if (marker == NoMarker) return Report(Banner, NoSign, ExitFailure);

@@ -2,6 +2,7 @@
 
 #include "pc/pc.h"
 #include "rle_format.h"
+#include "rle_marker.h"
 
 namespace rletool {
 
@@ -45,6 +46,10 @@ UnpackResult UnpackRuns(uint16_t inputSegment, uint16_t fileSize, uint16_t outpu
     written += count;
     position += RunItemBytes;
   }
+  // The encoder takes the first value missing from the original; any other
+  // marker is a damaged header, which can turn literals into runs unnoticed.
+  uint16_t expected = FindMarker(outputSegment, uint16_t(written));
+  if (expected != marker) return Fault(UnpackFault::WrongMarker, 0, expected);
   UnpackResult result;
   result.outputLength = uint16_t(written);
   return result;

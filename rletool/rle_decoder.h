@@ -16,6 +16,7 @@ enum class UnpackFault : uint8_t {
   RunTooShort,        // a run count below 4; `value` holds it
   MarkerRun,          // a run of the marker value, which the original never holds
   TooLong,            // the original would pass 65 535 bytes
+  WrongMarker,        // not the marker of the original; `value` holds the right one
 };
 
 struct UnpackResult {

@@ -1,7 +1,5 @@
 #include "rle_encoder.h"
 
-#include <array>
-
 #include "pc/pc.h"
 #include "rle_format.h"
 
@@ -32,21 +30,10 @@ bool PutRun(Output& output, uint8_t marker, uint8_t runByte, uint8_t runCount) {
 
 }  // namespace
 
-// One pass marks the values present; the first unmarked one is what trying
-// 0, 1, 2, ... against the whole input in turn would find.
-uint16_t FindMarker(uint16_t inputSegment, uint16_t inputSize) {
-  std::array<bool, 256> present{};
-  for (uint16_t position = 0; position < inputSize; ++position)
-    present[pc::ReadByte(inputSegment, position)] = true;
-  for (uint16_t value = 0; value < 256; ++value)
-    if (!present[value]) return value;
-  return NoMarker;
-}
-
 // A run ends at a different byte, at the end of the input, or at 255 bytes;
 // the byte after a full run starts a new one even when it has the same value.
-bool PackRuns(uint16_t inputSegment, uint16_t inputSize, uint8_t marker,
-              uint16_t outputSegment, uint16_t& outputLength) {
+bool PackRuns(uint16_t inputSegment, uint16_t inputSize, uint8_t marker, uint16_t outputSegment,
+              uint16_t& outputLength) {
   Output output{outputSegment, HeaderBytes};
   uint16_t position = 0;
   while (position < inputSize) {

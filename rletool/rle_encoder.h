@@ -6,14 +6,10 @@
 
 namespace rletool {
 
-// The first byte value, counting from 0, that occurs nowhere in the input;
-// NoMarker when all 256 occur.
-uint16_t FindMarker(uint16_t inputSegment, uint16_t inputSize);
-
 // Writes the whole packed file, header included, and sets `outputLength`.
 // Returns false when the packed file would pass LargestFile bytes; the output
 // block then holds an unfinished file.
-bool PackRuns(uint16_t inputSegment, uint16_t inputSize, uint8_t marker,
-              uint16_t outputSegment, uint16_t& outputLength);
+bool PackRuns(uint16_t inputSegment, uint16_t inputSize, uint8_t marker, uint16_t outputSegment,
+              uint16_t& outputLength);
 
 }  // namespace rletool

@@ -32,6 +32,14 @@ MessageText& MessageText::addNumber(uint16_t number) {
   return *this;
 }
 
+MessageText& MessageText::addHex(uint8_t value) {
+  const char digits[] = "0123456789ABCDEF";
+  put(digits[value >> 4]);
+  put(digits[value & 0x0F]);
+  put('h');
+  return *this;
+}
+
 const char* MessageText::finish() {
   text_[length_] = '\n';
   text_[length_ + 1] = '\r';

@@ -18,6 +18,8 @@ class MessageText {
  public:
   MessageText& add(const char* text);
   MessageText& addNumber(uint16_t number);
+  // Two hexadecimal digits and the suffix h, as in 0Ah.
+  MessageText& addHex(uint8_t value);
   // The text with its line end and the '$'.
   const char* finish();
 

@@ -45,8 +45,8 @@ bool WriteWholeFile(const char* name, uint16_t segment, uint16_t length) {
   if (pc::dos::Create(name, NormalAttributes, handle) != 0) return false;
   uint16_t bytesWritten = 0;
   // A full disk shows as a short count, not as an error.
-  bool written = pc::dos::Write(handle, segment, 0, length, bytesWritten) == 0 &&
-                 bytesWritten == length;
+  bool written =
+      pc::dos::Write(handle, segment, 0, length, bytesWritten) == 0 && bytesWritten == length;
   bool closed = pc::dos::Close(handle) == 0;
   if (written && closed) return true;
   pc::dos::Delete(name);

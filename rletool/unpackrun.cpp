@@ -1,6 +1,7 @@
 #include "unpackrun.h"
 
 #include "file_names.h"
+#include "pc/pc.h"
 #include "rle_decoder.h"
 #include "tool_console.h"
 #include "tool_files.h"
@@ -32,21 +33,32 @@ uint8_t ReportDamage(const UnpackRun& tool, const UnpackResult& result) {
       text.add(": it is shorter than its 3-byte header");
       break;
     case UnpackFault::LengthMismatch:
-      text.add(": its header gives ").addNumber(result.value).add(" bytes, the file has ")
+      text.add(": its header gives ")
+          .addNumber(result.value)
+          .add(" bytes, the file has ")
           .addNumber(tool.fileSize);
       break;
     case UnpackFault::RunCutOff:
       text.add(" at byte ").addNumber(result.offset).add(": the run is cut off");
       break;
     case UnpackFault::RunTooShort:
-      text.add(" at byte ").addNumber(result.offset).add(": a run of ")
-          .addNumber(result.value).add(", not 4 to 255");
+      text.add(" at byte ")
+          .addNumber(result.offset)
+          .add(": a run of ")
+          .addNumber(result.value)
+          .add(", not 4 to 255");
       break;
     case UnpackFault::MarkerRun:
       text.add(" at byte ").addNumber(result.offset).add(": a run of the marker byte");
       break;
     case UnpackFault::TooLong:
       text.add(" at byte ").addNumber(result.offset).add(": it unpacks to over 65535 bytes");
+      break;
+    case UnpackFault::WrongMarker:
+      text.add(": its marker ")
+          .addHex(pc::ReadByte(tool.buffers.InputBuffer, 0))
+          .add(" should be ")
+          .addHex(uint8_t(result.value));
       break;
     case UnpackFault::None:
       break;
@@ -58,7 +70,8 @@ uint8_t UnpackFile(UnpackRun& tool) {
   ReadCommandTail(tool.names);
   if (!SplitTwoWords(tool.names, tool.inputName, tool.outputName))
     return Report(Banner, Usage, ExitFailure);
-  if (SameFileName(tool.inputName, tool.outputName)) return Report(Banner, WouldOverwrite, ExitFailure);
+  if (SameFileName(tool.inputName, tool.outputName))
+    return Report(Banner, WouldOverwrite, ExitFailure);
   switch (ReadWholeFile(tool.inputName, tool.buffers.InputBuffer, tool.fileSize)) {
     case ReadOutcome::Done:
       break;
@@ -72,7 +85,8 @@ uint8_t UnpackFile(UnpackRun& tool) {
     case ReadOutcome::ReadFailed:
       return Report(Banner, CannotRead, ExitFailure);
   }
-  UnpackResult result = UnpackRuns(tool.buffers.InputBuffer, tool.fileSize, tool.buffers.OutputBuffer);
+  UnpackResult result =
+      UnpackRuns(tool.buffers.InputBuffer, tool.fileSize, tool.buffers.OutputBuffer);
   if (result.fault != UnpackFault::None) return ReportDamage(tool, result);
   tool.outputLength = result.outputLength;
   if (!WriteWholeFile(tool.outputName, tool.buffers.OutputBuffer, tool.outputLength))

@@ -2,6 +2,7 @@
 // must accept exactly the well-formed files, rebuild their contents and write
 // nothing past them.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -31,6 +32,11 @@ bool ReadFormat(const uint8_t* file, size_t size, std::vector<uint8_t>& original
     }
     if (original.size() > rletool::LargestFile) return false;
   }
+  // The marker is the first value the original lacks.
+  std::array<bool, 256> present{};
+  for (uint8_t value : original) present[value] = true;
+  for (int value = 0; value < marker; ++value)
+    if (!present[value]) return false;
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "rle_decoder.h"
 #include "rle_encoder.h"
 #include "rle_format.h"
+#include "rle_marker.h"
 
 using namespace rletool_fuzz;
 

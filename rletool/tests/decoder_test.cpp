@@ -1,8 +1,7 @@
-#include "rle_decoder.h"
-
 #include <gtest/gtest.h>
 
 #include "far_machine.h"
+#include "rle_decoder.h"
 #include "test_bytes.h"
 
 namespace rletool_test {
@@ -36,8 +35,8 @@ TEST_P(DamagedFiles, AreRefusedWithWhereAndWhy) {
   const DamageCase& c = GetParam();
   FarMachine far;
   far.store(FarMachine::InputSegment, c.file);
-  rletool::UnpackResult result =
-      rletool::UnpackRuns(FarMachine::InputSegment, uint16_t(c.file.size()), FarMachine::OutputSegment);
+  rletool::UnpackResult result = rletool::UnpackRuns(
+      FarMachine::InputSegment, uint16_t(c.file.size()), FarMachine::OutputSegment);
   EXPECT_EQ(result.fault, c.fault);
   EXPECT_EQ(result.offset, c.offset);
   EXPECT_EQ(result.value, c.value);
@@ -50,16 +49,25 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"HalfHeader", {0x00, 0x02}, UnpackFault::ShorterThanHeader, 0, 0},
         DamageCase{"LengthTooLarge", {0x00, 0x05, 0x00, 0x41}, UnpackFault::LengthMismatch, 1, 5},
         DamageCase{"LengthTooSmall", {0x00, 0x03, 0x00, 0x41}, UnpackFault::LengthMismatch, 1, 3},
-        DamageCase{"LengthHighByte", {0x00, 0x04, 0x01, 0x41}, UnpackFault::LengthMismatch, 1, 0x104},
+        DamageCase{
+            "LengthHighByte", {0x00, 0x04, 0x01, 0x41}, UnpackFault::LengthMismatch, 1, 0x104},
         DamageCase{"MarkerAlone", {0x00, 0x04, 0x00, 0x00}, UnpackFault::RunCutOff, 3, 0},
         DamageCase{"RunWithoutCount", {0x00, 0x05, 0x00, 0x00, 0x41}, UnpackFault::RunCutOff, 3, 0},
-        DamageCase{"RunOfThree", {0x00, 0x06, 0x00, 0x00, 0x41, 0x03}, UnpackFault::RunTooShort, 3, 3},
-        DamageCase{"RunOfZero", {0x00, 0x06, 0x00, 0x00, 0x41, 0x00}, UnpackFault::RunTooShort, 3, 0},
-        DamageCase{"LaterRunOfTwo", {0x00, 0x08, 0x00, 0x41, 0x42, 0x00, 0x43, 0x02},
-                   UnpackFault::RunTooShort, 5, 2},
-        DamageCase{"RunOfMarker", {0x07, 0x06, 0x00, 0x07, 0x07, 0x05}, UnpackFault::MarkerRun, 3, 0},
+        DamageCase{
+            "RunOfThree", {0x00, 0x06, 0x00, 0x00, 0x41, 0x03}, UnpackFault::RunTooShort, 3, 3},
+        DamageCase{
+            "RunOfZero", {0x00, 0x06, 0x00, 0x00, 0x41, 0x00}, UnpackFault::RunTooShort, 3, 0},
+        DamageCase{"LaterRunOfTwo",
+                   {0x00, 0x08, 0x00, 0x41, 0x42, 0x00, 0x43, 0x02},
+                   UnpackFault::RunTooShort,
+                   5,
+                   2},
+        DamageCase{
+            "RunOfMarker", {0x07, 0x06, 0x00, 0x07, 0x07, 0x05}, UnpackFault::MarkerRun, 3, 0},
         DamageCase{"OneLiteralTooMany", FullRuns(257, {0x42}), UnpackFault::TooLong, 774, 0},
-        DamageCase{"OneRunTooMany", FullRuns(258), UnpackFault::TooLong, 774, 0}),
+        DamageCase{"OneRunTooMany", FullRuns(258), UnpackFault::TooLong, 774, 0},
+        DamageCase{"MarkerTooHigh", {0x03, 0x05, 0x00, 0x00, 0x01}, UnpackFault::WrongMarker, 0, 2},
+        DamageCase{"MarkerPresentBelow", {0x02, 0x04, 0x00, 0x41}, UnpackFault::WrongMarker, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct GoodCase {
@@ -77,8 +85,8 @@ TEST_P(GoodFiles, GiveTheOriginalAndNothingMore) {
   FarMachine far;
   far.store(FarMachine::InputSegment, c.file);
   far.store(FarMachine::OutputSegment, Repeat(0xEE, 65536));
-  rletool::UnpackResult result =
-      rletool::UnpackRuns(FarMachine::InputSegment, uint16_t(c.file.size()), FarMachine::OutputSegment);
+  rletool::UnpackResult result = rletool::UnpackRuns(
+      FarMachine::InputSegment, uint16_t(c.file.size()), FarMachine::OutputSegment);
   ASSERT_EQ(result.fault, UnpackFault::None);
   ASSERT_EQ(result.outputLength, c.original.size());
   Bytes block = far.load(FarMachine::OutputSegment, 65536);
@@ -89,13 +97,17 @@ TEST_P(GoodFiles, GiveTheOriginalAndNothingMore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, GoodFiles,
-    ::testing::Values(
-        GoodCase{"HeaderOnly", {0x00, 0x03, 0x00}, {}},
-        GoodCase{"FiveThenOne", {0x00, 0x07, 0x00, 0x00, 0x61, 0x05, 0x62},
-                 {0x61, 0x61, 0x61, 0x61, 0x61, 0x62}},
-        GoodCase{"MarkerOne", {0x01, 0x07, 0x00, 0x01, 0x00, 0x05, 0x02}, Join({Repeat(0x00, 5), {0x02}})},
-        GoodCase{"RunOfFour", {0x00, 0x06, 0x00, 0x00, 0x41, 0x04}, Repeat(0x41, 4)},
-        GoodCase{"Largest", FullRuns(257), Repeat(0x41, 65535)}),
+    ::testing::Values(GoodCase{"HeaderOnly", {0x00, 0x03, 0x00}, {}},
+                      GoodCase{"FiveThenOne",
+                               {0x00, 0x07, 0x00, 0x00, 0x61, 0x05, 0x62},
+                               {0x61, 0x61, 0x61, 0x61, 0x61, 0x62}},
+                      GoodCase{"MarkerOne",
+                               {0x01, 0x07, 0x00, 0x01, 0x00, 0x05, 0x02},
+                               Join({Repeat(0x00, 5), {0x02}})},
+                      GoodCase{
+                          "MarkerAfterTwoLiterals", {0x02, 0x05, 0x00, 0x00, 0x01}, {0x00, 0x01}},
+                      GoodCase{"RunOfFour", {0x00, 0x06, 0x00, 0x00, 0x41, 0x04}, Repeat(0x41, 4)},
+                      GoodCase{"Largest", FullRuns(257), Repeat(0x41, 65535)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "rle_encoder.h"
-
 #include <gtest/gtest.h>
 
 #include "far_machine.h"
+#include "rle_encoder.h"
 #include "rle_format.h"
+#include "rle_marker.h"
 #include "test_bytes.h"
 
 namespace rletool_test {
@@ -36,25 +36,31 @@ TEST_P(PackRunsTable, GivesThePackedFile) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, PackRunsTable,
     ::testing::Values(
-        PackCase{"FiveThenOne", {0x61, 0x61, 0x61, 0x61, 0x61, 0x62},
+        PackCase{"FiveThenOne",
+                 {0x61, 0x61, 0x61, 0x61, 0x61, 0x62},
                  {0x00, 0x07, 0x00, 0x00, 0x61, 0x05, 0x62}},
-        PackCase{"RunOfThreeStaysLiteral", {0x61, 0x61, 0x61, 0x62},
+        PackCase{"RunOfThreeStaysLiteral",
+                 {0x61, 0x61, 0x61, 0x62},
                  {0x00, 0x07, 0x00, 0x61, 0x61, 0x61, 0x62}},
-        PackCase{"ThreeHundred", Repeat(0x78, 300),
+        PackCase{"ThreeHundred",
+                 Repeat(0x78, 300),
                  {0x00, 0x09, 0x00, 0x00, 0x78, 0xFF, 0x00, 0x78, 0x2D}},
-        PackCase{"MarkerIsFirstAbsentValue", {0x00, 0x01, 0x02}, {0x03, 0x06, 0x00, 0x00, 0x01, 0x02}},
+        PackCase{
+            "MarkerIsFirstAbsentValue", {0x00, 0x01, 0x02}, {0x03, 0x06, 0x00, 0x00, 0x01, 0x02}},
         PackCase{"Empty", {}, {0x00, 0x03, 0x00}},
         PackCase{"OneByte", {0x7A}, {0x00, 0x04, 0x00, 0x7A}},
         PackCase{"RunOfFour", Repeat(0x41, 4), {0x00, 0x06, 0x00, 0x00, 0x41, 0x04}},
         PackCase{"RunOf255", Repeat(0x41, 255), {0x00, 0x06, 0x00, 0x00, 0x41, 0xFF}},
         PackCase{"RunOf256", Repeat(0x41, 256), {0x00, 0x07, 0x00, 0x00, 0x41, 0xFF, 0x41}},
-        PackCase{"RunOf258", Repeat(0x41, 258),
-                 {0x00, 0x09, 0x00, 0x00, 0x41, 0xFF, 0x41, 0x41, 0x41}},
-        PackCase{"RunOf510", Repeat(0x41, 510),
-                 {0x00, 0x09, 0x00, 0x00, 0x41, 0xFF, 0x00, 0x41, 0xFF}},
-        PackCase{"ZeroPresentMarkerOne", Join({Repeat(0x00, 5), {0x02}}),
+        PackCase{
+            "RunOf258", Repeat(0x41, 258), {0x00, 0x09, 0x00, 0x00, 0x41, 0xFF, 0x41, 0x41, 0x41}},
+        PackCase{
+            "RunOf510", Repeat(0x41, 510), {0x00, 0x09, 0x00, 0x00, 0x41, 0xFF, 0x00, 0x41, 0xFF}},
+        PackCase{"ZeroPresentMarkerOne",
+                 Join({Repeat(0x00, 5), {0x02}}),
                  {0x01, 0x07, 0x00, 0x01, 0x00, 0x05, 0x02}},
-        PackCase{"RunsBackToBack", Join({Repeat(0x41, 4), Repeat(0x42, 4)}),
+        PackCase{"RunsBackToBack",
+                 Join({Repeat(0x41, 4), Repeat(0x42, 4)}),
                  {0x00, 0x09, 0x00, 0x00, 0x41, 0x04, 0x00, 0x42, 0x04}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -83,11 +89,12 @@ Bytes AllValuesBut(uint8_t missing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, FindMarkerTable,
-    ::testing::Values(MarkerCase{"Empty", {}, 0}, MarkerCase{"OnlyZero", {0x00}, 1},
-                      MarkerCase{"AllButFF", AllValuesBut(0xFF), 0xFF},
-                      MarkerCase{"AllBut80", AllValuesBut(0x80), 0x80},
-                      MarkerCase{"EveryValue", Join({Literals(1000), AllValues()}), rletool::NoMarker},
-                      MarkerCase{"LastByteCounts", Join({Literals(300), {0x00}}), rletool::NoMarker}),
+    ::testing::Values(
+        MarkerCase{"Empty", {}, 0}, MarkerCase{"OnlyZero", {0x00}, 1},
+        MarkerCase{"AllButFF", AllValuesBut(0xFF), 0xFF},
+        MarkerCase{"AllBut80", AllValuesBut(0x80), 0x80},
+        MarkerCase{"EveryValue", Join({Literals(1000), AllValues()}), rletool::NoMarker},
+        MarkerCase{"LastByteCounts", Join({Literals(300), {0x00}}), rletool::NoMarker}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct LimitCase {
@@ -109,7 +116,8 @@ TEST_P(PackedSizeLimit, RefusesWhatTheLengthFieldCannotHold) {
             c.fits);
   if (c.fits) {
     EXPECT_EQ(length, c.inputSize + 3);
-    EXPECT_EQ(far.load(FarMachine::OutputSegment, 3), (Bytes{0x00, uint8_t(length), uint8_t(length >> 8)}));
+    EXPECT_EQ(far.load(FarMachine::OutputSegment, 3),
+              (Bytes{0x00, uint8_t(length), uint8_t(length >> 8)}));
   }
 }
 
@@ -123,7 +131,8 @@ TEST(PackedSizeLimit, StopsAtTheEndOfTheOutputBlock) {
   FarMachine far;
   far.store(FarMachine::InputSegment, Literals(65535));
   uint16_t length = 0;
-  ASSERT_FALSE(rletool::PackRuns(FarMachine::InputSegment, 65535, 0x00, FarMachine::OutputSegment, length));
+  ASSERT_FALSE(
+      rletool::PackRuns(FarMachine::InputSegment, 65535, 0x00, FarMachine::OutputSegment, length));
   EXPECT_EQ(far.load(FarMachine::OutputSegment, 6), (Bytes{0, 0, 0, 1, 2, 3}));
 }
 

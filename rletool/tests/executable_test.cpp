@@ -1,8 +1,8 @@
 // The real programs, as a script or make file would run them.
-#include <ostream>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <ostream>
 
 #include "test_bytes.h"
 #include "tool_harness.h"
@@ -62,10 +62,10 @@ TEST_P(ExecutableFailures, EndWithStatusOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, ExecutableFailures,
-    ::testing::Values(
-        FailureCase{"NoArgument", "", Line("Usez: PACKRUN fname.ext") + Line("Try another !!!")},
-        FailureCase{"SmallMachine", "--machine memory=100 x.bin",
-                    Line("Sorry but I need 130 kB of free memory")}),
+    ::testing::Values(FailureCase{"NoArgument", "",
+                                  Line("Usez: PACKRUN fname.ext") + Line("Try another !!!")},
+                      FailureCase{"SmallMachine", "--machine memory=100 x.bin",
+                                  Line("Sorry but I need 130 kB of free memory")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -38,7 +38,9 @@ struct SameCase {
   const char* first;
   const char* second;
   bool same;
-  friend void PrintTo(const SameCase& c, std::ostream* out) { *out << c.first << " | " << c.second; }
+  friend void PrintTo(const SameCase& c, std::ostream* out) {
+    *out << c.first << " | " << c.second;
+  }
 };
 
 class SameNames : public ::testing::TestWithParam<SameCase> {};
@@ -47,13 +49,11 @@ TEST_P(SameNames, FollowDosSpelling) {
   EXPECT_EQ(rletool::SameFileName(GetParam().first, GetParam().second), GetParam().same);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, SameNames,
-                         ::testing::Values(SameCase{"x.RLE", "x.RLE", true},
-                                           SameCase{"x.rle", "X.RLE", true},
-                                           SameCase{"d/x.RLE", "d\\x.rle", true},
-                                           SameCase{"x.RLE", "x.RLEX", false},
-                                           SameCase{"x.bin", "x.RLE", false},
-                                           SameCase{"", "", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, SameNames,
+    ::testing::Values(SameCase{"x.RLE", "x.RLE", true}, SameCase{"x.rle", "X.RLE", true},
+                      SameCase{"d/x.RLE", "d\\x.rle", true}, SameCase{"x.RLE", "x.RLEX", false},
+                      SameCase{"x.bin", "x.RLE", false}, SameCase{"", "", true}));
 
 struct SplitCase {
   std::string text;

@@ -16,7 +16,8 @@ const std::string NeedMemory = Line("Sorry but I need 130 kB of free memory");
 const std::string SourceTooBig = Line("Sorry but your source file is too big !!!");
 const std::string NoSign = Line("Sorry but in this file I can't find any sign !!!");
 const std::string PackedTooBig = Line("Sorry but the packed file would be over 65535 bytes !!!");
-const std::string WouldOverwrite = Line("Sorry but the RLE file would overwrite your source file !!!");
+const std::string WouldOverwrite =
+    Line("Sorry but the RLE file would overwrite your source file !!!");
 const std::string CannotWrite = Line("Sorry but I can't write the RLE file !!!");
 const std::string Done = Line("I realy did it !!!");
 
@@ -86,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"DotInDirectory", " sub.d/x", "sub.d/x", "sub.d/x.RLE"},
                       NameCase{"UpAndAcross", " ../data/x.bin", "../data/x.bin", "../data/x.RLE"},
                       NameCase{"InnerBlank", " my file.txt", "my file.txt", "my file.RLE"},
-                      NameCase{"Long", " " + LongName + ".dat", LongName + ".dat", LongName + ".RLE"},
+                      NameCase{"Long", " " + LongName + ".dat", LongName + ".dat",
+                               LongName + ".RLE"},
                       NameCase{"LongWithoutExtension", " " + LongName + "xxxx", LongName + "xxxx",
                                LongName + "xxxx.RLE"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -118,30 +120,40 @@ void Input(const Bytes& bytes) { WriteFileBytes("x.bin", bytes); }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, PackRunRefusals,
-    ::testing::Values(
-        RefusalCase{"NoArgument", nullptr, "", "", Usage, "x.RLE"},
-        RefusalCase{"BlankOnly", nullptr, " ", "", Usage, ".RLE"},
-        RefusalCase{"NoSuchFile", nullptr, " nothere.bin", "", Usage, "nothere.RLE"},
-        RefusalCase{"DirectoryAsInput", [] { fs::create_directory("d.bin"); }, " d.bin", "", Usage,
-                    "d.RLE"},
-        RefusalCase{"TooBig", [] { Input(Repeat(0x41, 65536)); }, " x.bin", "", SourceTooBig, "x.RLE"},
-        RefusalCase{"EveryValue", [] { Input(Join({Literals(500), AllValues()})); }, " x.bin", "",
-                    NoSign, "x.RLE"},
-        RefusalCase{"EveryValueShort", [] { Input(AllValues()); }, " x.bin", "", NoSign, "x.RLE"},
-        RefusalCase{"PackedTooBig", [] { Input(Literals(65533)); }, " x.bin", "", PackedTooBig,
-                    "x.RLE"},
-        RefusalCase{"LowerCaseRle", [] { WriteFileBytes("x.rle", {1}); }, " x.rle", "",
-                    WouldOverwrite, "x.RLE"},
-        RefusalCase{"ResizeRefused", [] { Input({1, 2}); }, " x.bin", "memory=100", NeedMemory,
-                    "x.RLE"},
-        RefusalCase{"AllocationRefused", [] { Input({1, 2}); }, " x.bin", "memory=200", NeedMemory,
-                    "x.RLE"},
-        RefusalCase{"WriteFails",
-                    [] {
-                      Input({1, 2});
-                      fs::create_symlink("/dev/full", "x.RLE");
-                    },
-                    " x.bin", "", CannotWrite, "x.RLE"}),
+    ::testing::Values(RefusalCase{"NoArgument", nullptr, "", "", Usage, "x.RLE"},
+                      RefusalCase{"BlankOnly", nullptr, " ", "", Usage, ".RLE"},
+                      RefusalCase{"NoSuchFile", nullptr, " nothere.bin", "", Usage, "nothere.RLE"},
+                      RefusalCase{"DirectoryAsInput", [] { fs::create_directory("d.bin"); },
+                                  " d.bin", "", Usage, "d.RLE"},
+                      RefusalCase{"TooBig", [] { Input(Repeat(0x41, 65536)); }, " x.bin", "",
+                                  SourceTooBig, "x.RLE"},
+                      RefusalCase{"EveryValue",
+                                  [] {
+                                    Input(Join({Literals(500), AllValues()}));
+                                  },
+                                  " x.bin", "", NoSign, "x.RLE"},
+                      RefusalCase{"EveryValueShort", [] { Input(AllValues()); }, " x.bin", "",
+                                  NoSign, "x.RLE"},
+                      RefusalCase{"PackedTooBig", [] { Input(Literals(65533)); }, " x.bin", "",
+                                  PackedTooBig, "x.RLE"},
+                      RefusalCase{"LowerCaseRle", [] { WriteFileBytes("x.rle", {1}); }, " x.rle",
+                                  "", WouldOverwrite, "x.RLE"},
+                      RefusalCase{"ResizeRefused",
+                                  [] {
+                                    Input({1, 2});
+                                  },
+                                  " x.bin", "memory=100", NeedMemory, "x.RLE"},
+                      RefusalCase{"AllocationRefused",
+                                  [] {
+                                    Input({1, 2});
+                                  },
+                                  " x.bin", "memory=200", NeedMemory, "x.RLE"},
+                      RefusalCase{"WriteFails",
+                                  [] {
+                                    Input({1, 2});
+                                    fs::create_symlink("/dev/full", "x.RLE");
+                                  },
+                                  " x.bin", "", CannotWrite, "x.RLE"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The source keeps its contents when its own name is the output's.

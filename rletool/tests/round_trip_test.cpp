@@ -17,17 +17,23 @@ struct SizeClass {
   size_t largest;
 };
 
-const SizeClass Sizes[] = {{"Empty", 0, 0},          {"Tiny", 1, 16},       {"Small", 17, 300},
-                           {"Medium", 301, 5000},    {"Large", 5001, 65532}, {"Edge", 65533, 65535}};
+const SizeClass Sizes[] = {{"Empty", 0, 0},       {"Tiny", 1, 16},        {"Small", 17, 300},
+                           {"Medium", 301, 5000}, {"Large", 5001, 65532}, {"Edge", 65533, 65535}};
 
 const char* StructureName(Structure s) {
   switch (s) {
-    case Structure::Noise: return "Noise";
-    case Structure::NoiseOfAllValues: return "NoiseOfAllValues";
-    case Structure::ShortRuns: return "ShortRuns";
-    case Structure::RunsAtThresholds: return "RunsAtThresholds";
-    case Structure::LongRuns: return "LongRuns";
-    case Structure::TwoValues: return "TwoValues";
+    case Structure::Noise:
+      return "Noise";
+    case Structure::NoiseOfAllValues:
+      return "NoiseOfAllValues";
+    case Structure::ShortRuns:
+      return "ShortRuns";
+    case Structure::RunsAtThresholds:
+      return "RunsAtThresholds";
+    case Structure::LongRuns:
+      return "LongRuns";
+    case Structure::TwoValues:
+      return "TwoValues";
   }
   return "";
 }
@@ -37,7 +43,8 @@ Bytes MakeInput(Structure structure, size_t size, std::mt19937& random) {
   const uint8_t excluded = uint8_t(random());
   auto value = [&] {
     uint8_t v;
-    do v = uint8_t(random()); while (v == excluded && structure != Structure::NoiseOfAllValues);
+    do v = uint8_t(random());
+    while (v == excluded && structure != Structure::NoiseOfAllValues);
     return v;
   };
   const uint8_t pair[2] = {value(), value()};

@@ -10,12 +10,15 @@ namespace fs = std::filesystem;
 
 const std::string Usage = Line("Usage: UNPACKRUN in.RLE out") + Line("Try another !!!");
 const std::string NeedMemory = Line("Sorry but I need 130 kB of free memory");
-const std::string WouldOverwrite = Line("Sorry but the unpacked file would overwrite the RLE file !!!");
+const std::string WouldOverwrite =
+    Line("Sorry but the unpacked file would overwrite the RLE file !!!");
 const std::string CannotWrite = Line("Sorry but I can't write the unpacked file !!!");
 const std::string Done = Line("I really unpacked it !!!");
 
 std::string UnpackRunSays(const std::string& message) { return Banner("UNPACKRUN 1.5") + message; }
-std::string Damaged(const std::string& why) { return Line("Sorry but this RLE file is damaged" + why + " !!!"); }
+std::string Damaged(const std::string& why) {
+  return Line("Sorry but this RLE file is damaged" + why + " !!!");
+}
 
 // 258 full runs of 41h: one run more than 65 535 bytes hold.
 Bytes TooManyRuns() {
@@ -48,14 +51,16 @@ TEST_P(Unpacks, WritesTheOriginal) {
   EXPECT_EQ(run.filesOpen, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, Unpacks,
-    ::testing::Values(GoodCase{"FiveThenOne", {0x00, 0x07, 0x00, 0x00, 0x61, 0x05, 0x62},
-                               {0x61, 0x61, 0x61, 0x61, 0x61, 0x62}},
-                      GoodCase{"HeaderOnly", {0x00, 0x03, 0x00}, {}},
-                      GoodCase{"ThreeHundred", {0x00, 0x09, 0x00, 0x00, 0x78, 0xFF, 0x00, 0x78, 0x2D},
-                               Repeat(0x78, 300)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, Unpacks,
+                         ::testing::Values(GoodCase{"FiveThenOne",
+                                                    {0x00, 0x07, 0x00, 0x00, 0x61, 0x05, 0x62},
+                                                    {0x61, 0x61, 0x61, 0x61, 0x61, 0x62}},
+                                           GoodCase{"HeaderOnly", {0x00, 0x03, 0x00}, {}},
+                                           GoodCase{"ThreeHundred",
+                                                    {0x00, 0x09, 0x00, 0x00, 0x78, 0xFF, 0x00, 0x78,
+                                                     0x2D},
+                                                    Repeat(0x78, 300)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusalCase {
   const char* name;
@@ -66,7 +71,8 @@ struct RefusalCase {
   std::string message;
 };
 
-class UnpackRunRefusals : public UnpackRunProgram, public ::testing::WithParamInterface<RefusalCase> {};
+class UnpackRunRefusals : public UnpackRunProgram,
+                          public ::testing::WithParamInterface<RefusalCase> {};
 
 // An older out.bin is left exactly as it was.
 TEST_P(UnpackRunRefusals, ReportFailAndWriteNothing) {
@@ -95,16 +101,36 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"OntoItself", Good, " x.RLE X.rle", "", WouldOverwrite},
         RefusalCase{"ResizeRefused", Good, " x.RLE other.bin", "memory=100", NeedMemory},
         RefusalCase{"AllocationRefused", Good, " x.RLE other.bin", "memory=200", NeedMemory},
-        RefusalCase{"ShorterThanHeader", {0x00, 0x02}, " x.RLE out.bin", "",
+        RefusalCase{"ShorterThanHeader",
+                    {0x00, 0x02},
+                    " x.RLE out.bin",
+                    "",
                     Damaged(": it is shorter than its 3-byte header")},
-        RefusalCase{"LengthMismatch", {0x00, 0x05, 0x00, 0x41}, " x.RLE out.bin", "",
+        RefusalCase{"LengthMismatch",
+                    {0x00, 0x05, 0x00, 0x41},
+                    " x.RLE out.bin",
+                    "",
                     Damaged(": its header gives 5 bytes, the file has 4")},
-        RefusalCase{"RunCutOff", {0x00, 0x05, 0x00, 0x00, 0x41}, " x.RLE out.bin", "",
+        RefusalCase{"RunCutOff",
+                    {0x00, 0x05, 0x00, 0x00, 0x41},
+                    " x.RLE out.bin",
+                    "",
                     Damaged(" at byte 3: the run is cut off")},
-        RefusalCase{"RunTooShort", {0x00, 0x06, 0x00, 0x00, 0x41, 0x03}, " x.RLE out.bin", "",
+        RefusalCase{"RunTooShort",
+                    {0x00, 0x06, 0x00, 0x00, 0x41, 0x03},
+                    " x.RLE out.bin",
+                    "",
                     Damaged(" at byte 3: a run of 3, not 4 to 255")},
-        RefusalCase{"MarkerRun", {0x07, 0x06, 0x00, 0x07, 0x07, 0x05}, " x.RLE out.bin", "",
+        RefusalCase{"MarkerRun",
+                    {0x07, 0x06, 0x00, 0x07, 0x07, 0x05},
+                    " x.RLE out.bin",
+                    "",
                     Damaged(" at byte 3: a run of the marker byte")},
+        RefusalCase{"WrongMarker",
+                    {0x03, 0x05, 0x00, 0x00, 0x01},
+                    " x.RLE out.bin",
+                    "",
+                    Damaged(": its marker 03h should be 02h")},
         RefusalCase{"TooLong", TooManyRuns(), " x.RLE out.bin", "",
                     Damaged(" at byte 774: it unpacks to over 65535 bytes")},
         RefusalCase{"FileTooBig", Repeat(0x41, 65536), " x.RLE out.bin", "",
