@@ -77,7 +77,8 @@ TEST_P(PackRunOutputNames, ComeFromTheInputName) {
   EXPECT_EQ(ReadFileBytes(c.output), (Bytes{0x00, 0x05, 0x00, 0x01, 0x02}));
 }
 
-const std::string LongName = std::string(118, 'n');
+// With ".dat" or "xxxx" after it, the longest name a command tail carries.
+const std::string LongName = std::string(121, 'n');
 
 INSTANTIATE_TEST_SUITE_P(
     Names, PackRunOutputNames,
