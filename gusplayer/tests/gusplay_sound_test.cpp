@@ -6,11 +6,10 @@
 #include <libopenmpt/libopenmpt.hpp>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 
-#include "player_modules.h"
+#include "gusplay_render.h"
 
 namespace gustest {
 namespace {
@@ -27,20 +26,6 @@ std::vector<uint8_t> MagazineModuleBytes() {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// A note as the row tick left it for the voice pass.
-struct NoteStart {
-  uint32_t call;
-  uint16_t sample;
-  uint16_t frequency;
-  uint16_t offset;
-};
-
-struct Render {
-  std::vector<int32_t> mono;                       // left + right, from the start call on
-  std::vector<std::vector<NoteStart>> notes;       // per channel: notes started by row ticks
-  std::map<int, std::pair<int, double>> positionStarts;  // order position -> first row, when
-};
-
 // A sample that begins with silence (a slow attack comes out as zero bytes)
 // is heard only once the voice reaches its first sounding byte.
 double SilentStartSeconds(const Module& module, const NoteStart& note) {
@@ -50,58 +35,8 @@ double SilentStartSeconds(const Module& module, const NoteStart& note) {
   return double(first - note.offset) * 1024 / (note.frequency * CardFramesPerSecond);
 }
 
-double SecondsOfCall(uint32_t call) {
-  return double(call) * double(gusplay::TicksPerCall) / emu::PitClockHz;
-}
-
 Render RenderModule(const Module& module, const std::string& suffix) {
-  gusplay::PlayerMachine machine;
-  machine.load(WriteModuleFile(module, suffix));
-  gus::GusPlayer& player = machine.player();
-  machine.machine().setSoundRecording(true);
-  machine.start();
-  Render render;
-  render.notes.resize(player.module.ChannelCount);
-  std::vector<int16_t> stereo;
-  uint32_t calls = uint32_t(RenderSeconds * emu::PitClockHz / double(gusplay::TicksPerCall));
-  double firstRow = -1;
-  for (uint32_t call = 1; call <= calls; ++call) {
-    bool patternDue = player.RowIndex >= 64;
-    machine.runCalls(1);
-    bool rowTick = player.CallsSinceTick == 0 && player.TickCountdown == player.Speed;
-    if (rowTick) {
-      if (firstRow < 0) firstRow = SecondsOfCall(call);
-      if (patternDue)
-        render.positionStarts.emplace(player.OrderPosition - 1,
-                                      std::pair{player.RowIndex - 1, SecondsOfCall(call) - firstRow});
-      for (uint16_t n = 0; n < player.module.ChannelCount; ++n) {
-        const gus::ChannelRecord& channel = player.channels[n];
-        if (channel.trigger == gus::TriggerNote)
-          render.notes[n].push_back({call, channel.sampleNumber, channel.frequency, channel.sampleOffset});
-      }
-    }
-  }
-  machine.stop();
-  stereo.resize(machine.machine().soundFramesAvailable() * 2);
-  machine.machine().takeSound(stereo.data(), stereo.size() / 2);
-  for (size_t i = 0; i + 1 < stereo.size(); i += 2) render.mono.push_back(stereo[i] + stereo[i + 1]);
-  return render;
-}
-
-// The module with every channel but one holding no notes and no samples; the
-// commands stay, so the song keeps its course.
-Module OnlyChannel(Module module, int keep) {
-  for (auto& pattern : module.patterns)
-    for (size_t i = 0; i < pattern.cells.size(); ++i)
-      if (int(i % size_t(module.Channels())) != keep) pattern.cells[i].period = pattern.cells[i].sample = 0;
-  return module;
-}
-
-int32_t PeakIn(const std::vector<int32_t>& mono, long from, long to) {
-  int32_t peak = 0;
-  for (long f = std::max(0L, from); f < std::min(long(mono.size()), to); ++f)
-    peak = std::max(peak, std::abs(mono[size_t(f)]));
-  return peak;
+  return RenderModuleFile(WriteModuleFile(module, suffix), RenderSeconds);
 }
 
 constexpr long TooSoftToTime = -1;

@@ -1,6 +1,6 @@
 # The player's tests: clock, sequencer, effects, voice stage, start and stop,
 # and the gusplay tool. Included from the gusplayer folder.
-add_library(gus_player_test_support STATIC tests/player_modules.cpp)
+add_library(gus_player_test_support STATIC tests/gusplay_render.cpp tests/player_modules.cpp)
 target_include_directories(gus_player_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 target_link_libraries(gus_player_test_support PUBLIC gusplay_core modsource GTest::gtest)
 
@@ -23,3 +23,19 @@ if(TARGET tombrel_module)
   add_dependencies(gusplay_sound_tests tombrel_module)
 endif()
 gtest_discover_tests(gusplay_sound_tests TEST_PREFIX gusplayer. PROPERTIES LABELS gusplayer)
+
+# Third-party modules, fetched once into the build folder; label "corpus" runs
+# them alone. Without a network the fetch is skipped and so are the modules.
+set(MAG_PUBLIC_CORPUS_SCRIPT /work/shared/corpus/get-public-corpus.sh CACHE FILEPATH
+  "Script that extracts the public module corpus into a folder")
+set(MAG_CORPUS_DIR ${CMAKE_BINARY_DIR}/corpus-modules)
+add_test(NAME gusplayer.corpus.fetch
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/gusplay_corpus.sh ${MAG_PUBLIC_CORPUS_SCRIPT} ${MAG_CORPUS_DIR})
+set_tests_properties(gusplayer.corpus.fetch PROPERTIES
+  LABELS corpus SKIP_RETURN_CODE 77 FIXTURES_SETUP gus_corpus TIMEOUT 600)
+
+add_executable(gusplay_corpus_tests tests/gusplay_corpus_test.cpp)
+target_link_libraries(gusplay_corpus_tests PRIVATE gus_player_test_support GTest::gtest_main)
+target_compile_definitions(gusplay_corpus_tests PRIVATE MAG_CORPUS_DIR="${MAG_CORPUS_DIR}")
+gtest_discover_tests(gusplay_corpus_tests TEST_PREFIX gusplayer. PROPERTIES LABELS corpus
+  FIXTURES_REQUIRED gus_corpus)
