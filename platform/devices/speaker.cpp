@@ -12,8 +12,18 @@ int32_t Speaker::Drive::levelAt(Ticks time) const {
 // previous call saw it before.
 void Speaker::render(int32_t* mix, size_t frames) {
   const SystemPort& port = machine_.systemPort();
-  Drive current{machine_.pit().channel(2), port.timer2Gate(), port.speakerData()};
   Ticks from = machine_.now();
+  if (!port.speakerData() && !previous_.connected) {
+    previousFrom_ = from;
+    return;
+  }
+  Drive current{machine_.pit().channel(2), port.timer2Gate(), port.speakerData()};
+  addFrames(mix, frames, current, from);
+  previous_ = current;
+  previousFrom_ = from;
+}
+
+void Speaker::addFrames(int32_t* mix, size_t frames, const Drive& current, Ticks from) const {
   uint64_t first = framesBefore(from);
   for (size_t i = 0; i < frames; ++i) {
     Ticks start = tickOfFrame(first + i);
@@ -25,8 +35,6 @@ void Speaker::render(int32_t* mix, size_t frames) {
     mix[2 * i] += level;
     mix[2 * i + 1] += level;
   }
-  previous_ = current;
-  previousFrom_ = from;
 }
 
 }  // namespace emu

@@ -26,6 +26,7 @@ class Speaker : public SoundSource {
     bool connected = false;
     int32_t levelAt(Ticks time) const;
   };
+  void addFrames(int32_t* mix, size_t frames, const Drive& current, Ticks from) const;
 
   Machine& machine_;
   // The setting up to the time of this call, kept from the previous call:
