@@ -78,7 +78,12 @@ std::string optionsHelp(OptionSet set) {
       "  --machine KEY=VALUE,...  the emulated PC: cpu=8086|286|386, v86=0|1, vga=0|1,\n"
       "                           mouse=0|1, memory=KB (free conventional memory),\n"
       "                           gus=any|none|PORT (any: a card answers at the port\n"
-      "                           chosen at the prompt), lpt=..., sb=..., speaker=...\n";
+      "                           chosen at the prompt),\n"
+      "                           lpt=any|none (any: a stereo Soundplayer DAC on LPT1\n"
+      "                           378h and LPT2 278h, mono while its select lines rest),\n"
+      "                           sb=any|none|PORT (any: a Sound Blaster Pro answers at\n"
+      "                           whichever of 210h-260h is chosen), speaker=any|none;\n"
+      "                           a device that is absent makes its sound go nowhere\n";
   if (set == OptionSet::Graphics)
     text +=
         "Window:\n"
