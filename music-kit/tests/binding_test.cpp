@@ -39,7 +39,7 @@ TEST(Binding, LoadAnswersWithTheDosErrorCode) {
   KitSetupDialog();
   KitInitDevice();
   EXPECT_EQ(KitLoadModule(machine.pathOf("tombrel.mo5").c_str()), pc::dos::FileNotFound);
-  kit_test::ModuleSpec six = kit_test::SongSpec();
+  kit_test::ModulePlan six = kit_test::SongPlan();
   six.mark = "6CHN";
   six.channels = 6;
   EXPECT_EQ(KitLoadModule(machine.putFile("six.mod", kit_test::WriteModule(six)).c_str()), 0x0B);

@@ -69,10 +69,10 @@ TEST_P(MagazineWithoutMusic, RunsAndReportsNothing) {
   MagazineRunResult played = RunMagazine("played", kit_test::MagazineModule(), "651C");
   std::vector<uint8_t> module;
   if (std::string(GetParam()) == "six-channel") {
-    kit_test::ModuleSpec spec = kit_test::SongSpec();
-    spec.mark = "6CHN";
-    spec.channels = 6;
-    module = kit_test::WriteModule(spec);
+    kit_test::ModulePlan plan = kit_test::SongPlan();
+    plan.mark = "6CHN";
+    plan.channels = 6;
+    module = kit_test::WriteModule(plan);
   }
   MagazineRunResult run = RunMagazine(GetParam(), module, "651C");
   EXPECT_EQ(run.status, 0);

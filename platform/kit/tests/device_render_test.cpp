@@ -91,7 +91,7 @@ class Bandwidth : public ::testing::TestWithParam<BandCase> {};
 // libopenmpt renders at the replay rate, so a tone well below half of it is
 // heard and one above half of it is not (it leaves no alias either).
 TEST_P(Bandwidth, FollowsTheReplayRate) {
-  KitSession session(std::string("1") + GetParam().rateKey, kit_test::WriteModule(kit_test::ToneSpec(GetParam().period)));
+  KitSession session(std::string("1") + GetParam().rateKey, kit_test::WriteModule(kit_test::TonePlan(GetParam().period)));
   session.kit.start();
   session.machine.record(Second / 4);
   std::vector<int16_t> sound = session.machine.record(Second / 2);

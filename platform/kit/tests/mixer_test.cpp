@@ -35,10 +35,10 @@ TEST_P(MixerRate, MatchesLibopenmptSampleForSample) {
 INSTANTIATE_TEST_SUITE_P(DialogRates, MixerRate, ::testing::Values(3990u, 23863u, 44191u, 62798u));
 
 TEST(Mixer, SongRepeatsForEver) {
-  kit_test::ModuleSpec spec = kit_test::SongSpec();
-  spec.orders = {0};  // 64 rows at speed 6: 7.68 s
+  kit_test::ModulePlan plan = kit_test::SongPlan();
+  plan.orders = {0};  // 64 rows at speed 6: 7.68 s
   constexpr uint32_t Rate = 3990;
-  auto mixer = vmk::Mixer::Create(kit_test::WriteModule(spec), Rate);
+  auto mixer = vmk::Mixer::Create(kit_test::WriteModule(plan), Rate);
   ASSERT_TRUE(mixer);
   for (int second = 0; second < 20; ++second) {
     std::vector<int16_t> part = Take(*mixer, Rate);

@@ -8,24 +8,24 @@
 namespace {
 
 using kit_test::KitMachine;
-using kit_test::ModuleSpec;
+using kit_test::ModulePlan;
 using vmk::ModuleBlocks;
 
 // Four patterns, the last one named only after the song's end; samples of
 // 3000 bytes, none, one word, and 20 bytes.
-ModuleSpec FourPatternSpec() {
-  ModuleSpec spec;
+ModulePlan FourPatternPlan() {
+  ModulePlan plan;
   kit_test::SampleData big, none, tiny, small;
   for (int i = 0; i < 3000; ++i) big.data.push_back(int8_t(i * 7));
   tiny.data = {5, -5};
   for (int i = 0; i < 20; ++i) small.data.push_back(int8_t(100 - i));
   small.loopStart = 2;
   small.loopLength = 6;
-  spec.samples = {big, none, tiny, small};
-  for (int p = 0; p < 4; ++p) spec.patterns.push_back({{p, p % 4, 1 + p % 4, 428 - p}});
-  spec.orders = {0, 2, 1, 0, 0, 3};
-  spec.songLength = 2;
-  return spec;
+  plan.samples = {big, none, tiny, small};
+  for (int p = 0; p < 4; ++p) plan.patterns.push_back({{p, p % 4, 1 + p % 4, 428 - p}});
+  plan.orders = {0, 2, 1, 0, 0, 3};
+  plan.songLength = 2;
+  return plan;
 }
 
 uint16_t LargestFree(KitMachine& kit) { return kit.machine().dosMemory().largestFree(); }
@@ -40,9 +40,9 @@ class ThirtyOneSampleForms : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ThirtyOneSampleForms, LoadIntoBlocksAndGiveTheFileBack) {
   KitMachine kit;
-  ModuleSpec spec = FourPatternSpec();
-  spec.mark = GetParam();
-  std::vector<uint8_t> file = kit_test::WriteModule(spec);
+  ModulePlan plan = FourPatternPlan();
+  plan.mark = GetParam();
+  std::vector<uint8_t> file = kit_test::WriteModule(plan);
   ModuleBlocks module;
   ASSERT_EQ(vmk::LoadModuleBlocks(kit.putFile("song.mod", file).c_str(), module), 0);
   EXPECT_TRUE(module.thirtyOneSamples);
@@ -61,18 +61,18 @@ INSTANTIATE_TEST_SUITE_P(Marks, ThirtyOneSampleForms, ::testing::Values("M.K.", 
 
 TEST(FifteenSampleForm, WidensToThirtyOneSamples) {
   KitMachine kit;
-  ModuleSpec spec = FourPatternSpec();
-  spec.fifteenSamples = true;
-  spec.samples[3].loopStart = 4;   // bytes in this form
-  spec.samples[3].loopLength = 12;
-  std::vector<uint8_t> file = kit_test::WriteModule(spec);
+  ModulePlan plan = FourPatternPlan();
+  plan.fifteenSamples = true;
+  plan.samples[3].loopStart = 4;   // bytes in this form
+  plan.samples[3].loopLength = 12;
+  std::vector<uint8_t> file = kit_test::WriteModule(plan);
   ModuleBlocks module;
   ASSERT_EQ(vmk::LoadModuleBlocks(kit.putFile("old.mod", file).c_str(), module), 0);
   EXPECT_FALSE(module.thirtyOneSamples);
   EXPECT_EQ(BlockBytes(module.patterns, module.patternBytes),
             std::vector<uint8_t>(file.begin() + 600, file.begin() + 600 + 4096));
 
-  ModuleSpec wide = spec;
+  ModulePlan wide = plan;
   wide.fifteenSamples = false;
   wide.samples[3].loopStart = 2;  // words
   wide.samples[3].loopLength = 6;
@@ -96,11 +96,11 @@ class OtherChannelCounts : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(OtherChannelCounts, AreRefusedAndLeaveNoBlock) {
   KitMachine kit;
-  ModuleSpec spec = FourPatternSpec();
-  spec.mark = GetParam();
+  ModulePlan plan = FourPatternPlan();
+  plan.mark = GetParam();
   uint16_t largest = LargestFree(kit);
   ModuleBlocks module;
-  EXPECT_EQ(vmk::LoadModuleBlocks(kit.putFile("six.mod", kit_test::WriteModule(spec)).c_str(), module),
+  EXPECT_EQ(vmk::LoadModuleBlocks(kit.putFile("six.mod", kit_test::WriteModule(plan)).c_str(), module),
             vmk::InvalidFormat);
   EXPECT_EQ(LargestFree(kit), largest);
   EXPECT_EQ(module.header, 0);
@@ -114,10 +114,10 @@ INSTANTIATE_TEST_SUITE_P(Marks, OtherChannelCounts,
 TEST(OtherMarks, ReadAsFifteenSamples) {
   for (const char* mark : {"4CHN", "TDZ4", "M!K!", "abcd"}) {
     KitMachine kit;
-    ModuleSpec spec = FourPatternSpec();
-    spec.mark = mark;
+    ModulePlan plan = FourPatternPlan();
+    plan.mark = mark;
     ModuleBlocks module;
-    ASSERT_EQ(vmk::LoadModuleBlocks(kit.putFile("m.mod", kit_test::WriteModule(spec)).c_str(), module), 0)
+    ASSERT_EQ(vmk::LoadModuleBlocks(kit.putFile("m.mod", kit_test::WriteModule(plan)).c_str(), module), 0)
         << mark;
     EXPECT_FALSE(module.thirtyOneSamples) << mark;
     vmk::FreeModuleBlocks(module);
@@ -134,11 +134,11 @@ TEST(LoadFailures, MissingFileGivesTheDosErrorAndNoBlock) {
 
 TEST(LoadFailures, OutOfMemoryGivesEverythingBack) {
   KitMachine kit("memory=64");
-  ModuleSpec spec = FourPatternSpec();
-  spec.samples[0].data.resize(70000);
+  ModulePlan plan = FourPatternPlan();
+  plan.samples[0].data.resize(70000);
   uint16_t largest = LargestFree(kit);
   ModuleBlocks module;
-  EXPECT_EQ(vmk::LoadModuleBlocks(kit.putFile("big.mod", kit_test::WriteModule(spec)).c_str(), module),
+  EXPECT_EQ(vmk::LoadModuleBlocks(kit.putFile("big.mod", kit_test::WriteModule(plan)).c_str(), module),
             pc::dos::InsufficientMemory);
   EXPECT_EQ(LargestFree(kit), largest);
   EXPECT_EQ(kit.machine().files().openCount(), 0);
@@ -149,7 +149,7 @@ class Truncated : public ::testing::TestWithParam<size_t> {};
 // The blocks have the sizes the header promises; what the file lacks is zero.
 TEST_P(Truncated, FileLoadsWithZerosForTheMissingBytes) {
   KitMachine kit;
-  std::vector<uint8_t> file = kit_test::WriteModule(FourPatternSpec());
+  std::vector<uint8_t> file = kit_test::WriteModule(FourPatternPlan());
   std::vector<uint8_t> cut(file.begin(), file.begin() + long(GetParam()));
   ModuleBlocks module;
   ASSERT_EQ(vmk::LoadModuleBlocks(kit.putFile("cut.mod", cut).c_str(), module), 0);
@@ -170,7 +170,7 @@ TEST(FreeModuleBlocks, GivesEveryBlockBack) {
   uint16_t largest = LargestFree(kit);
   size_t blocks = kit.machine().dosMemory().blocks().size();
   ModuleBlocks module;
-  ASSERT_EQ(vmk::LoadModuleBlocks(kit.putFile("song.mod", kit_test::WriteModule(FourPatternSpec())).c_str(), module),
+  ASSERT_EQ(vmk::LoadModuleBlocks(kit.putFile("song.mod", kit_test::WriteModule(FourPatternPlan())).c_str(), module),
             0);
   EXPECT_EQ(kit.machine().dosMemory().blocks().size(), blocks + 5) << "header, patterns, three samples";
   vmk::FreeModuleBlocks(module);

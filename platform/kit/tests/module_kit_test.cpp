@@ -239,10 +239,10 @@ TEST(StereoDac, SelectsEachLatchBeforeItsByte) {
 
 TEST(FailedLoad, LeavesTheMachineAsItWas) {
   for (const auto& file : {std::vector<uint8_t>{}, [] {
-         kit_test::ModuleSpec spec = kit_test::SongSpec();
-         spec.mark = "6CHN";
-         spec.channels = 6;
-         return kit_test::WriteModule(spec);
+         kit_test::ModulePlan plan = kit_test::SongPlan();
+         plan.mark = "6CHN";
+         plan.channels = 6;
+         return kit_test::WriteModule(plan);
        }()}) {
     KitSession session("1C", file);
     EXPECT_EQ(session.loadResult, file.empty() ? pc::dos::FileNotFound : vmk::InvalidFormat);

@@ -15,28 +15,28 @@ void PutWord(std::vector<uint8_t>& out, size_t at, int value) {
 
 }  // namespace
 
-std::vector<uint8_t> WriteModule(const ModuleSpec& spec) {
-  int sampleCount = spec.fifteenSamples ? 15 : 31;
-  size_t headerBytes = spec.fifteenSamples ? 600 : 1084;
+std::vector<uint8_t> WriteModule(const ModulePlan& plan) {
+  int sampleCount = plan.fifteenSamples ? 15 : 31;
+  size_t headerBytes = plan.fifteenSamples ? 600 : 1084;
   std::vector<uint8_t> out(headerBytes, 0);
   std::memcpy(out.data(), "kit test", 8);
-  for (int i = 0; i < sampleCount && i < int(spec.samples.size()); ++i) {
-    const SampleData& sample = spec.samples[i];
+  for (int i = 0; i < sampleCount && i < int(plan.samples.size()); ++i) {
+    const SampleData& sample = plan.samples[i];
     size_t at = 20 + size_t(i) * 30;
     PutWord(out, at + 22, int(sample.data.size() / 2));
     out[at + 25] = uint8_t(sample.volume);
     PutWord(out, at + 26, sample.loopStart);
-    PutWord(out, at + 28, sample.loopLength ? sample.loopLength : (spec.fifteenSamples ? 0 : 1));
+    PutWord(out, at + 28, sample.loopLength ? sample.loopLength : (plan.fifteenSamples ? 0 : 1));
   }
-  size_t songAt = spec.fifteenSamples ? 470 : 950;
-  out[songAt] = uint8_t(spec.songLength < 0 ? int(spec.orders.size()) : spec.songLength);
-  out[songAt + 1] = spec.fifteenSamples ? 0x78 : 0;
-  std::copy(spec.orders.begin(), spec.orders.end(), out.begin() + long(songAt + 2));
-  if (!spec.fifteenSamples) std::memcpy(out.data() + 1080, spec.mark.data(), 4);
-  for (const auto& pattern : spec.patterns) {
-    std::vector<uint8_t> bytes(size_t(64 * 4 * spec.channels), 0);
+  size_t songAt = plan.fifteenSamples ? 470 : 950;
+  out[songAt] = uint8_t(plan.songLength < 0 ? int(plan.orders.size()) : plan.songLength);
+  out[songAt + 1] = plan.fifteenSamples ? 0x78 : 0;
+  std::copy(plan.orders.begin(), plan.orders.end(), out.begin() + long(songAt + 2));
+  if (!plan.fifteenSamples) std::memcpy(out.data() + 1080, plan.mark.data(), 4);
+  for (const auto& pattern : plan.patterns) {
+    std::vector<uint8_t> bytes(size_t(64 * 4 * plan.channels), 0);
     for (const Cell& cell : pattern) {
-      uint8_t* c = &bytes[size_t((cell.row * spec.channels + cell.channel) * 4)];
+      uint8_t* c = &bytes[size_t((cell.row * plan.channels + cell.channel) * 4)];
       c[0] = uint8_t((cell.sample & 0xF0) | (cell.period >> 8));
       c[1] = uint8_t(cell.period);
       c[2] = uint8_t((cell.sample & 0x0F) << 4 | cell.effect);
@@ -44,13 +44,13 @@ std::vector<uint8_t> WriteModule(const ModuleSpec& spec) {
     }
     out.insert(out.end(), bytes.begin(), bytes.end());
   }
-  for (int i = 0; i < sampleCount && i < int(spec.samples.size()); ++i)
-    for (int8_t value : spec.samples[i].data) out.push_back(uint8_t(value));
+  for (int i = 0; i < sampleCount && i < int(plan.samples.size()); ++i)
+    for (int8_t value : plan.samples[i].data) out.push_back(uint8_t(value));
   return out;
 }
 
-ModuleSpec SongSpec() {
-  ModuleSpec spec;
+ModulePlan SongPlan() {
+  ModulePlan plan;
   SampleData square;
   for (int i = 0; i < 32; ++i) square.data.push_back(i < 16 ? 90 : -90);
   square.loopLength = 16;
@@ -58,7 +58,7 @@ ModuleSpec SongSpec() {
   for (int i = 0; i < 64; ++i) saw.data.push_back(int8_t(i * 4 - 128));
   saw.volume = 48;
   saw.loopLength = 32;
-  spec.samples = {square, saw};
+  plan.samples = {square, saw};
   const int lead[] = {428, 381, 339, 320, 285, 254, 226, 214};
   const int bass[] = {856, 856, 678, 762};
   for (int p = 0; p < 2; ++p) {
@@ -70,26 +70,26 @@ ModuleSpec SongSpec() {
       if (row % 8 == 0) pattern.push_back({row, 2, 2, bass[(step / 4 + 1) % 4] / 2, 0xC, 40});
       if (row % 16 == 8) pattern.push_back({row, 3, 1, lead[(step + 2) % 8], 0xC, 32});
     }
-    spec.patterns.push_back(pattern);
+    plan.patterns.push_back(pattern);
   }
-  spec.orders = {0, 1, 0, 1};
-  return spec;
+  plan.orders = {0, 1, 0, 1};
+  return plan;
 }
 
-ModuleSpec ToneSpec(int period) {
-  ModuleSpec spec;
+ModulePlan TonePlan(int period) {
+  ModulePlan plan;
   SampleData sine;
   sine.data = {0, 127, 0, -127};
   sine.loopLength = 2;
-  spec.samples = {sine};
-  spec.patterns = {{{0, 0, 1, period}}};
-  spec.orders = {0};
-  return spec;
+  plan.samples = {sine};
+  plan.patterns = {{{0, 0, 1, period}}};
+  plan.orders = {0};
+  return plan;
 }
 
 std::vector<uint8_t> MagazineModule() {
   std::ifstream file(MAG_RUN_DIR "/tombrel.mo5", std::ios::binary);
-  if (!file) return WriteModule(SongSpec());
+  if (!file) return WriteModule(SongPlan());
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 

@@ -23,7 +23,7 @@ struct SampleData {
   int loopLength = 0;  // 0: no loop
 };
 
-struct ModuleSpec {
+struct ModulePlan {
   std::string mark = "M.K.";  // ignored in the 15-sample form
   bool fifteenSamples = false;
   int channels = 4;
@@ -33,18 +33,18 @@ struct ModuleSpec {
   int songLength = -1;           // -1: all of `orders`
 };
 
-std::vector<uint8_t> WriteModule(const ModuleSpec& spec);
+std::vector<uint8_t> WriteModule(const ModulePlan& plan);
 
 // A short song: a square-wave lead on channels 0 and 3 (one side) and a
 // sawtooth bass on channels 1 and 2 (the other), two patterns.
-ModuleSpec SongSpec();
+ModulePlan SongPlan();
 // One channel holding a looped four-point cycle of a sine: a tone of
 // 3546895 / (4 x period) Hz. libopenmpt plays a period as the nearest note
 // of the period table, so take one from the table (856 C-1 ... 113 B-3).
-ModuleSpec ToneSpec(int period);
+ModulePlan TonePlan(int period);
 constexpr double ToneHz(int period) { return 3546895.0 / (4.0 * period); }
 
-// The magazine's own module when it has been built, else SongSpec's.
+// The magazine's own module when it has been built, else SongPlan's.
 std::vector<uint8_t> MagazineModule();
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
