@@ -39,3 +39,9 @@ target_link_libraries(gusplay_corpus_tests PRIVATE gus_player_test_support GTest
 target_compile_definitions(gusplay_corpus_tests PRIVATE MAG_CORPUS_DIR="${MAG_CORPUS_DIR}")
 gtest_discover_tests(gusplay_corpus_tests TEST_PREFIX gusplayer. PROPERTIES LABELS corpus
   FIXTURES_REQUIRED gus_corpus)
+
+add_executable(gusplay_tool_tests tests/gusplay_tool_test.cpp)
+target_link_libraries(gusplay_tool_tests PRIVATE gus_player_test_support GTest::gtest_main)
+target_compile_definitions(gusplay_tool_tests PRIVATE GUSPLAY_PATH="$<TARGET_FILE:gusplay>")
+add_dependencies(gusplay_tool_tests gusplay)
+gtest_discover_tests(gusplay_tool_tests TEST_PREFIX gusplayer. PROPERTIES LABELS gusplayer)
