@@ -10,10 +10,9 @@ namespace {
 
 // Leaves garbage in all free conventional memory, so a byte that was not read
 // would show.
-void SpoilFreeMemory(emu::Machine& machine) {
+void SpoilFreeMemory() {
   for (uint32_t linear = 0x10000; linear < 0xA0000; linear += 0x10000)
     pc::Fill(uint16_t(linear >> 4), 0, 0xCC, 0x10000);
-  (void)machine;
 }
 
 FixtureModule TruncationModule() {
@@ -32,7 +31,7 @@ TEST_P(ShortFile, MissingBytesReadAsZero) {
   std::vector<uint8_t> full = fixture.bytes();
   std::vector<uint8_t> file(full.begin(), full.begin() + std::min<size_t>(GetParam(), full.size()));
   LoaderRun run;
-  SpoilFreeMemory(run.machine);
+  SpoilFreeMemory();
   run.load(file);
   const gus::Module& m = run.module;
   ASSERT_EQ(m.LoadError, gus::LoadOk);
@@ -43,8 +42,11 @@ TEST_P(ShortFile, MissingBytesReadAsZero) {
     ASSERT_LT(file.size(), 1084u);
     std::vector<uint8_t> patterns = run.patterns();
     for (uint32_t i = 0; i < patterns.size(); ++i) ASSERT_EQ(patterns[i], at(600 + i)) << i;
-    for (uint16_t n = 0; n < 15; ++n)
-      if (20 + 30 * n + 30 > file.size()) EXPECT_EQ(m.SampleTable[n].length, 0) << n;
+    for (uint16_t n = 0; n < 15; ++n) {
+      if (20u + 30u * n + 30u > file.size()) {
+        EXPECT_EQ(m.SampleTable[n].length, 0) << n;
+      }
+    }
     return;
   }
   std::vector<uint8_t> patterns = run.patterns();

@@ -101,10 +101,13 @@ TEST_P(Gf1Silence, NothingComesOut) {
   card.render(2);  // the resampler's last card frame
   for (int32_t value : card.render(4800)) ASSERT_EQ(value, 0);
   uint32_t after = card.card.voice(0).position;
-  // With the line output off the voice goes on; without the converter it stands still.
-  if (GetParam() == Switch::LineOutputOff) EXPECT_NE(after, before);
-  if (GetParam() == Switch::ConverterOff) EXPECT_EQ(after, before);
-  if (GetParam() == Switch::ResetHeld) EXPECT_FALSE(card.card.voice(0).playing());
+  // With the line output off the voice goes on; without the converter it
+  // stands still; a reset stops it.
+  switch (GetParam()) {
+    case Switch::LineOutputOff: EXPECT_NE(after, before); break;
+    case Switch::ConverterOff: EXPECT_EQ(after, before); break;
+    case Switch::ResetHeld: EXPECT_FALSE(card.card.voice(0).playing()); break;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, Gf1Silence,
