@@ -8,10 +8,11 @@
 namespace cardtest {
 namespace {
 
-class CardLayer : public ::testing::Test {
+// A machine without a card, its port accesses recorded.
+class RecordedPorts {
  protected:
-  CardLayer() { machine_.ports().setObserver(&recorder_); }
-  ~CardLayer() override { machine_.ports().setObserver(nullptr); }
+  RecordedPorts() { machine_.ports().setObserver(&recorder_); }
+  ~RecordedPorts() { machine_.ports().setObserver(nullptr); }
 
   void ExpectAccesses(const Expected& expected) {
     const std::vector<Access>& got = recorder_.accesses;
@@ -25,6 +26,8 @@ class CardLayer : public ::testing::Test {
   PortRecorder recorder_;
   gus::GusCard card_;
 };
+
+class CardLayer : public ::testing::Test, protected RecordedPorts {};
 
 TEST_F(CardLayer, GusInitAt240hWritesTheCardsStartUpSequence) {
   card_.BasePort = 0x240;
@@ -73,7 +76,7 @@ struct PanCase {
   std::vector<uint8_t> pans;
 };
 
-class ChannelPans : public CardLayer, public ::testing::WithParamInterface<PanCase> {};
+class ChannelPans : public ::testing::TestWithParam<PanCase>, protected RecordedPorts {};
 
 TEST_P(ChannelPans, VoicesOfTheChannelsGetTheirRowOfThePanTable) {
   const PanCase& c = GetParam();
@@ -129,7 +132,7 @@ struct FrequencyCase {
   uint16_t value;
 };
 
-class Frequency : public CardLayer, public ::testing::WithParamInterface<FrequencyCase> {};
+class Frequency : public ::testing::TestWithParam<FrequencyCase>, protected RecordedPorts {};
 
 TEST_P(Frequency, TableHoldsTheFormulasValue) {
   gus::GusInit(card_);
