@@ -141,6 +141,9 @@ void Gf1::reset() {
   dmaControl_ = 0;
   timerControl_ = 0;
   samplingControl_ = 0;
+  phase_ = 0;
+  previous_[0] = previous_[1] = 0;
+  current_[0] = current_[1] = 0;
 }
 
 void Gf1::attach(PortBus& bus, uint16_t basePort) {
