@@ -2,6 +2,8 @@
 // devices; and what it plays, against libopenmpt.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "devices/sound_blaster.h"
 #include "kit/device_output.h"
 #include "kit/mixer.h"
@@ -304,5 +306,35 @@ INSTANTIATE_TEST_SUITE_P(Profiles, AbsentDevice,
                                            AbsentCase{"lpt=none", "8C"}, AbsentCase{"sb=none", "311C"},
                                            AbsentCase{"sb=none", "622C"}, AbsentCase{"sb=240", "321C"},
                                            AbsentCase{"speaker=none", "4C"}));
+
+}  // namespace
+
+namespace {
+
+// Whatever the file holds, the load answers and the kit gives every block back.
+TEST(DamagedFiles, LoadOrRefuseAndLeaveNothingBehind) {
+  std::mt19937 random(1995);
+  std::vector<uint8_t> good = kit_test::WriteModule(kit_test::SongPlan());
+  KitSession session("1C", {});
+  emu::Machine& machine = session.machine.machine();
+  uint16_t largest = machine.dosMemory().largestFree();
+  for (int round = 0; round < 60; ++round) {
+    std::vector<uint8_t> file = good;
+    if (round % 3 == 0) {
+      file.resize(random() % 3000);
+      for (uint8_t& byte : file) byte = uint8_t(random());
+    } else {
+      for (int flips = 0; flips < 1 + round; ++flips) file[random() % file.size()] = uint8_t(random());
+      file.resize(random() % (file.size() + 1));
+    }
+    session.kit.loadModule(session.machine.putFile("damaged.mod", file).c_str());
+    session.kit.start();
+    machine.advanceBy(Second / 50);
+    session.kit.stop();
+    session.kit.release();
+    EXPECT_EQ(machine.dosMemory().largestFree(), largest) << "round " << round;
+    EXPECT_EQ(machine.files().openCount(), 0);
+  }
+}
 
 }  // namespace
