@@ -135,6 +135,18 @@ TEST(Gusplay, RendersTheAskedSecondsToAWavFile) {
   EXPECT_EQ(std::filesystem::file_size(wav), 44u + 2 * 48000 * 4);
 }
 
+TEST(Gusplay, APortLogBesideAWavStopsAtItsCalls) {
+  std::string log = TempPath("ports.txt"), wav = TempPath("song.wav");
+  ToolRun run = Gusplay("--port-log " + Quoted(log) + " --calls 40 --wav " + Quoted(wav) +
+                        " --seconds 1 " + Quoted(NoteModuleFile()));
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::ifstream file(log);
+  int calls = 0;
+  for (std::string line; std::getline(file, line);) calls += line.rfind("CALL ", 0) == 0;
+  EXPECT_EQ(calls, 40);
+  EXPECT_EQ(std::filesystem::file_size(wav), 44u + 48000 * 4);
+}
+
 TEST(Gusplay, AFileItCannotWriteLeavesNothingBehind) {
   std::string wav = ::testing::TempDir() + "no-such-folder/song.wav";
   ToolRun run = Gusplay("--wav " + Quoted(wav) + " --seconds 1 " + Quoted(NoteModuleFile()));

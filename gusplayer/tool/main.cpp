@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include <unistd.h>
+
 #include "audio_output.h"
 #include "common/console.h"
 #include "common/image_files.h"
@@ -36,11 +38,11 @@ std::string RefusalOf(const std::string& path) {
 // leaves no half-written file.
 bool WriteAtomically(const std::string& path, const std::function<bool(const std::string&)>& write) {
   std::string temporary = path + ".part";
+  std::error_code error;
   if (!write(temporary)) {
-    std::filesystem::remove(temporary);
+    std::filesystem::remove(temporary, error);
     return false;
   }
-  std::error_code error;
   std::filesystem::rename(temporary, path, error);
   return !error;
 }
@@ -56,7 +58,10 @@ int RenderHeadless(PlayerMachine& machine, const Options& options, gusplay::Port
   bool wav = !options.wavPath.empty();
   machine.machine().setSoundRecording(wav);
   machine.start();
-  if (!options.portLogPath.empty()) machine.runCalls(options.calls);
+  if (!options.portLogPath.empty()) {
+    machine.runCalls(options.calls);
+    machine.detachLog();
+  }
   if (wav) {
     emu::Ticks end = machine.startTime() + emu::Ticks(options.seconds) * emu::PitClockHz;
     while (machine.machine().now() < end) {
@@ -97,6 +102,7 @@ int PlayUntilInterrupted(PlayerMachine& machine, const Options& options) {
   const gus::GusPlayer& player = machine.player();
   std::printf("Playing %s: %u channels, %u positions. Ctrl-C stops.\n", options.modulePath.c_str(),
               unsigned(player.module.ChannelCount), unsigned(player.module.SongLength));
+  bool showPosition = isatty(STDOUT_FILENO);
   while (!host::Console::interrupted()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     unsigned position, row;
@@ -106,11 +112,12 @@ int PlayUntilInterrupted(PlayerMachine& machine, const Options& options) {
       row = player.RowIndex;
     }
     // Both name what comes next; the row being heard is the one before.
-    if (position > 0 && row > 0)
+    if (showPosition && position > 0 && row > 0) {
       std::printf("\r  position %3u  row %2u ", position - 1, row - 1);
-    std::fflush(stdout);
+      std::fflush(stdout);
+    }
   }
-  std::printf("\n");
+  if (showPosition) std::printf("\n");
   audio.close();
   std::lock_guard lock(machine.machine().lock());
   machine.stop();

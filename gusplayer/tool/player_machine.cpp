@@ -27,8 +27,7 @@ PlayerMachine::PlayerMachine(uint16_t basePort, const emu::Profile& profile)
 }
 
 PlayerMachine::~PlayerMachine() {
-  if (log_) machine_.ports().setObserver(nullptr);
-  if (log_ && recordingLog == log_) recordingLog = nullptr;
+  detachLog();
   if (playing_) stop();
   machine_.removeSoundSource(card_);
   card_.detach(machine_.ports());
@@ -38,6 +37,13 @@ void PlayerMachine::attachLog(PortLog& log) {
   log_ = &log;
   recordingLog = &log;
   machine_.ports().setObserver(&log);
+}
+
+void PlayerMachine::detachLog() {
+  if (!log_) return;
+  machine_.ports().setObserver(nullptr);
+  if (recordingLog == log_) recordingLog = nullptr;
+  log_ = nullptr;
 }
 
 uint16_t PlayerMachine::load(const std::string& path) {

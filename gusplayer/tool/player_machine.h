@@ -28,8 +28,10 @@ class PlayerMachine {
   emu::Gf1& card() { return card_; }
   gus::GusPlayer& player() { return player_; }
 
-  // Records the player's port accesses per timer call from the start on.
+  // Records the player's port accesses per timer call from the start on,
+  // until detachLog().
   void attachLog(PortLog& log);
+  void detachLog();
 
   // GusInit, ResetSong and LoadModule, as the reader calls them; returns LoadError.
   uint16_t load(const std::string& path);
