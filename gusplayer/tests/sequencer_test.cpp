@@ -236,6 +236,16 @@ TEST(SequencerCell, TheNoteIsFoundInTheSamplesFinetuneRow) {
   }
 }
 
+TEST(SequencerCell, AFinetuneBeyondTheTableTakesItsLowNibble) {
+  Module module = MakeModule(ModuleFormat::MK, 1);
+  SetCell(module, 0, 0, 0, Note(428, 1));
+  PlayerRun run(module);
+  run.player().module.SampleTable[0].finetune = 0x17;
+  run.runToNextTick();
+  EXPECT_EQ(run.channel(0).finetune, 7);
+  EXPECT_EQ(run.channel(0).period, 407);
+}
+
 TEST(SequencerCell, ASampleNumberBeyondTheTableNamesNoSample) {
   gus::ChannelRecord channel = AfterSecondRow(Note(428, 1), Note(214, 0x20));
   EXPECT_EQ(channel.sampleNumber, 1);

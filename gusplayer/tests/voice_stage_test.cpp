@@ -129,6 +129,23 @@ TEST(VoiceStage, ASampleWithoutANoteGoesOnAtTheSameDistanceInTheNewSample) {
   EXPECT_EQ(std::vector<std::string>(writes.begin(), writes.begin() + long(expected.size())), expected);
 }
 
+// A first sample without a note has no old sample to measure from and
+// nothing playing: the voice is pointed at the sample and stays stopped.
+TEST(VoiceStage, AFirstSampleWithoutANoteLeavesTheVoiceStopped) {
+  Module module = MakeModule(ModuleFormat::MK, 1, {{2000, 64}});
+  SetCell(module, 0, 0, 0, Note(0, 1));
+  PlayerRun run(module);
+  uint32_t tick = RunToRow(run, 0);
+  std::vector<std::string> expected = AddressWrites(0x0A, 0);
+  expected.push_back("delay");
+  for (std::string write : AddressWrites(0x04, 2000)) expected.push_back(write);
+  for (std::string write : AddressWrites(0x02, 0)) expected.push_back(write);
+  for (std::string write : {"v0 00=03", "delay", "v0 0D=03", "v0 07=4E20", "v0 08=DF80", "v0 0D=00",
+                            "v0 01=0000"})
+    expected.push_back(write);
+  EXPECT_EQ(VoiceWrites(run, tick + 5, 0), expected);
+}
+
 TEST(VoiceStage, AnOffsetGivenWithTheSampleWins) {
   Module module = MakeModule(ModuleFormat::MK, 1, {{20000, 64}, {2000, 64}});
   SetCell(module, 0, 0, 0, Note(214, 1));
