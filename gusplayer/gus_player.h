@@ -12,6 +12,10 @@
 
 namespace gus {
 
+// Every 55th timer call goes on to the handler that was there before, so that
+// the time-of-day clock keeps its 18.2 ticks a second.
+constexpr uint16_t CallsPerChain = 55;
+
 struct GusPlayer {
   GusCard card;
   Module module;

@@ -1,5 +1,6 @@
-#include "sequencer.h"
-
+// The clock and the row sequencer: every timer call advances the tick phase;
+// a tick either reads the next row onto the channels or runs the running
+// effects; the 4th and 5th calls after a tick program the card.
 #include "effects.h"
 #include "gus_player.h"
 #include "period_tables.h"
@@ -16,7 +17,6 @@ constexpr uint16_t DefaultSpeed = 6;
 constexpr uint16_t ShortestLoop = 2;  // loops of 0..2 bytes play the sample once
 constexpr uint16_t RampDownCall = 4;
 constexpr uint16_t VoicePassCall = 5;
-constexpr uint16_t CallsPerChain = 55;
 constexpr uint8_t PicCommandPort = 0x20;
 constexpr uint8_t EndOfInterrupt = 0x20;
 
@@ -99,8 +99,7 @@ bool SoundsPlainPeriod(uint8_t command, uint8_t param) {
   return sub != NoteCut && sub != NoteDelay;
 }
 
-}  // namespace
-
+// Takes one pattern cell (4 bytes as stored) onto a channel.
 void ProcessCell(GusPlayer& player, ChannelRecord& channel, const uint8_t (&cell)[4]) {
   uint16_t sample = uint16_t((cell[0] & 0xF0) | (cell[2] >> 4));
   uint16_t period = uint16_t((cell[0] & 0x0F) << 8 | cell[1]);
@@ -120,6 +119,8 @@ void ProcessCell(GusPlayer& player, ChannelRecord& channel, const uint8_t (&cell
   channel.tickInRow = 0;
 }
 
+// Reads the next row: loads the next pattern when the last one has ended,
+// then takes one cell onto each channel.
 void RunRowTick(GusPlayer& player) {
   if (player.RowIndex >= RowsPerPattern) LoadNextPattern(player);
   uint32_t position = player.PatternCursor;
@@ -133,6 +134,7 @@ void RunRowTick(GusPlayer& player) {
   player.PatternCursor += RowBytes(player);
 }
 
+// Runs the effects of the current row on every channel.
 void RunEffectTick(GusPlayer& player) {
   for (uint16_t n = 0; n < player.module.ChannelCount; ++n) {
     ChannelRecord& channel = player.channels[n];
@@ -143,6 +145,19 @@ void RunEffectTick(GusPlayer& player) {
     RunTickAction(player, channel);
   }
 }
+
+// Every Speed-th tick reads a row; the ticks between run the effects.
+void RunTick(GusPlayer& player) {
+  player.CallsSinceTick = 0;
+  if (--player.TickCountdown != 0) {
+    RunEffectTick(player);
+    return;
+  }
+  player.TickCountdown = player.Speed;
+  RunRowTick(player);
+}
+
+}  // namespace
 
 void ResetSong(GusPlayer& player) {
   player.RowIndex = RowsPerPattern;
@@ -161,15 +176,9 @@ bool TimerHandler(GusPlayer& player) {
   uint32_t before = player.TickAccumulator;
   player.TickAccumulator += player.TickStep;
   bool tick = player.TickAccumulator < before;
-  if (player.module.LoadError == 0) {
+  if (player.module.LoadError == LoadOk) {
     if (tick) {
-      player.CallsSinceTick = 0;
-      if (--player.TickCountdown != 0) {
-        RunEffectTick(player);
-      } else {
-        player.TickCountdown = player.Speed;
-        RunRowTick(player);
-      }
+      RunTick(player);
     } else if (player.CallsSinceTick == RampDownCall) {
       RampDownPass(player);
     } else if (player.CallsSinceTick == VoicePassCall) {

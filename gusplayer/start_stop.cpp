@@ -17,7 +17,6 @@ constexpr uint16_t StandardDivisor = 0;
 constexpr uint16_t StartTicksPerSecond = 50;
 // No voice pass before the first tick: the count is past 4 and 5 already.
 constexpr uint16_t StartCallsSinceTick = 20;
-constexpr uint16_t CallsPerChain = 55;
 constexpr uint8_t AllVoices = 20;
 
 // The one player the timer interrupt reaches; set while it is installed.
