@@ -254,11 +254,13 @@ uint16_t Machine::loadProgram(std::span<const uint8_t> image, std::span<const ui
 BindScope::BindScope(Machine& machine) : previous_(bound) {
   bound = &machine;
   pc::detail::memory = machine.memory().data();
+  pc::detail::ports = machine.ports().table();
 }
 
 BindScope::~BindScope() {
   bound = previous_;
   pc::detail::memory = previous_ ? previous_->memory().data() : nullptr;
+  pc::detail::ports = previous_ ? previous_->ports().table() : nullptr;
 }
 
 Machine& boundMachine() {

@@ -29,11 +29,21 @@ void Memory::copy(uint32_t dest, uint32_t source, uint32_t count) {
 
 void Memory::store(uint32_t address, const void* data, uint32_t count) {
   const auto* bytes = static_cast<const uint8_t*>(data);
+  address &= Size - 1;
+  if (!wraps(address, count)) {
+    std::memcpy(&bytes_[address], bytes, count);
+    return;
+  }
   for (uint32_t i = 0; i < count; ++i) write8(address + i, bytes[i]);
 }
 
 void Memory::load(uint32_t address, void* data, uint32_t count) const {
   auto* bytes = static_cast<uint8_t*>(data);
+  address &= Size - 1;
+  if (!wraps(address, count)) {
+    std::memcpy(bytes, &bytes_[address], count);
+    return;
+  }
   for (uint32_t i = 0; i < count; ++i) bytes[i] = read8(address + i);
 }
 

@@ -20,12 +20,15 @@ void FillWrapped(uint32_t dest, uint8_t value, uint32_t count) {
   boundMachine().memory().fill(dest, value, count);
 }
 
+PortTable* ports = nullptr;
+
+uint8_t WatchedIn8(uint16_t port) { return boundMachine().ports().in8(port); }
+uint16_t WatchedIn16(uint16_t port) { return boundMachine().ports().in16(port); }
+void WatchedOut8(uint16_t port, uint8_t value) { boundMachine().ports().out8(port, value); }
+void WatchedOut16(uint16_t port, uint16_t value) { boundMachine().ports().out16(port, value); }
+
 }  // namespace detail
 
-uint8_t In8(uint16_t port) { return boundMachine().ports().in8(port); }
-uint16_t In16(uint16_t port) { return boundMachine().ports().in16(port); }
-void Out8(uint16_t port, uint8_t value) { boundMachine().ports().out8(port, value); }
-void Out16(uint16_t port, uint16_t value) { boundMachine().ports().out16(port, value); }
 
 void DisableInterrupts() { boundMachine().setInterruptFlag(false); }
 void EnableInterrupts() { boundMachine().setInterruptFlag(true); }

@@ -3,20 +3,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/emulated_ports.h"
+
 namespace emu {
 
-// A device answers the ports it was attached at. Handlers get the port's
-// offset from the first port of the attached range.
-class PortDevice {
- public:
-  virtual ~PortDevice() = default;
-  virtual uint8_t in8(uint16_t offset) = 0;
-  virtual void out8(uint16_t offset, uint8_t value) = 0;
-  // A 16-bit access is two byte accesses, low port first, unless a device
-  // has a real 16-bit data path.
-  virtual uint16_t in16(uint16_t offset);
-  virtual void out16(uint16_t offset, uint16_t value);
-};
+// A device answers the ports it was attached at, keyed by offset from the
+// first port of its range.
+using PortDevice = pc::detail::PortHandler;
 
 // The I/O port space. A port without a device reads FFh and ignores writes,
 // like an empty ISA bus.
@@ -37,14 +30,17 @@ class PortBus {
     virtual ~Observer() = default;
     virtual void onAccess(bool write, bool word, uint16_t port, uint16_t value) = 0;
   };
-  void setObserver(Observer* observer) { observer_ = observer; }
+  void setObserver(Observer* observer) {
+    observer_ = observer;
+    table_.watched = observer != nullptr;
+  }
+
+  // What the inline pc:: port calls dispatch through while this bus is bound.
+  pc::detail::PortTable* table() { return &table_; }
 
  private:
-  struct Slot {
-    PortDevice* device = nullptr;
-    uint16_t base = 0;
-  };
-  std::vector<Slot> slots_;
+  std::vector<pc::detail::PortSlot> slots_;
+  pc::detail::PortTable table_{};
   Observer* observer_ = nullptr;
 };
 

@@ -29,10 +29,16 @@ void Copy32(uint16_t destSegment, uint16_t destOffset, uint16_t sourceSegment,
 #endif
 
 // ---- I/O ports.
+#if defined(MAG_EMULATED_PC)
+}  // namespace pc
+#include "pc/emulated_ports.h"
+namespace pc {
+#else
 uint8_t In8(uint16_t port);
 uint16_t In16(uint16_t port);
 void Out8(uint16_t port, uint8_t value);
 void Out16(uint16_t port, uint16_t value);
+#endif
 
 // ---- Interrupts.
 void DisableInterrupts();

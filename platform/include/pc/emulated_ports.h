@@ -1,0 +1,88 @@
+// I/O ports on the emulated PC: the bound machine's port table, dispatched
+// inline because loaders write card memory one port access at a time.
+#pragma once
+
+#include <cstdint>
+
+namespace pc::detail {
+
+// What answers a range of ports; handlers get the offset from the range's
+// first port. A word access is two byte accesses, low port first, unless the
+// handler has a real 16-bit data path.
+class PortHandler {
+ public:
+  virtual ~PortHandler() = default;
+  virtual uint8_t in8(uint16_t offset) = 0;
+  virtual void out8(uint16_t offset, uint8_t value) = 0;
+  virtual uint16_t in16(uint16_t offset);
+  virtual void out16(uint16_t offset, uint16_t value);
+};
+
+struct PortSlot {
+  PortHandler* handler;
+  uint16_t base;
+};
+
+// One slot per port; `watched` sends every access through the bus, which
+// tells its observer.
+struct PortTable {
+  PortSlot* slots;
+  bool watched;
+};
+
+// Set while a machine is bound.
+extern PortTable* ports;
+
+// A port without a device reads FFh and ignores writes, like an empty ISA bus.
+inline uint8_t DispatchIn8(const PortSlot* slots, uint16_t port) {
+  const PortSlot& slot = slots[port];
+  return slot.handler ? slot.handler->in8(uint16_t(port - slot.base)) : 0xFF;
+}
+inline void DispatchOut8(const PortSlot* slots, uint16_t port, uint8_t value) {
+  const PortSlot& slot = slots[port];
+  if (slot.handler) slot.handler->out8(uint16_t(port - slot.base), value);
+}
+// A word goes to one handler as one access when it owns both ports; otherwise
+// it splits into bytes.
+inline uint16_t DispatchIn16(const PortSlot* slots, uint16_t port) {
+  const PortSlot& slot = slots[port];
+  if (slot.handler && slot.handler == slots[uint16_t(port + 1)].handler)
+    return slot.handler->in16(uint16_t(port - slot.base));
+  uint8_t low = DispatchIn8(slots, port);
+  return uint16_t(low | (DispatchIn8(slots, uint16_t(port + 1)) << 8));
+}
+inline void DispatchOut16(const PortSlot* slots, uint16_t port, uint16_t value) {
+  const PortSlot& slot = slots[port];
+  if (slot.handler && slot.handler == slots[uint16_t(port + 1)].handler) {
+    slot.handler->out16(uint16_t(port - slot.base), value);
+    return;
+  }
+  DispatchOut8(slots, port, uint8_t(value));
+  DispatchOut8(slots, uint16_t(port + 1), uint8_t(value >> 8));
+}
+
+uint8_t WatchedIn8(uint16_t port);
+uint16_t WatchedIn16(uint16_t port);
+void WatchedOut8(uint16_t port, uint8_t value);
+void WatchedOut16(uint16_t port, uint16_t value);
+
+}  // namespace pc::detail
+
+namespace pc {
+
+inline uint8_t In8(uint16_t port) {
+  return detail::ports->watched ? detail::WatchedIn8(port) : detail::DispatchIn8(detail::ports->slots, port);
+}
+inline uint16_t In16(uint16_t port) {
+  return detail::ports->watched ? detail::WatchedIn16(port) : detail::DispatchIn16(detail::ports->slots, port);
+}
+inline void Out8(uint16_t port, uint8_t value) {
+  if (detail::ports->watched) detail::WatchedOut8(port, value);
+  else detail::DispatchOut8(detail::ports->slots, port, value);
+}
+inline void Out16(uint16_t port, uint16_t value) {
+  if (detail::ports->watched) detail::WatchedOut16(port, value);
+  else detail::DispatchOut16(detail::ports->slots, port, value);
+}
+
+}  // namespace pc
