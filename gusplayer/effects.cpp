@@ -211,30 +211,36 @@ void NoteDelayTick(GusPlayer& player, ChannelRecord& channel, uint8_t x) {
   Sound(player, channel, channel.period);
 }
 
-// Commands 7 (tremolo), 8 and the E commands in parentheses have no action.
+// One entry per command 0..F (and E0..EF); commands that are not carried out
+// (7 tremolo, 8, E0, E3..E8, EE, EF) have none.
 constexpr Action RowStartActions[16] = {
-    ArpeggioStart,     nullptr,           nullptr,         TonePortamentoStart,
-    VibratoStart,      nullptr,           nullptr,         nullptr,
-    nullptr,           SampleOffsetStart, nullptr,         PositionJumpStart,
-    SetVolumeStart,    PatternBreakStart, nullptr,         SetSpeedStart};
+    /* 0 */ ArpeggioStart,  /* 1 */ nullptr,           /* 2 */ nullptr,
+    /* 3 */ TonePortamentoStart, /* 4 */ VibratoStart, /* 5 */ nullptr,
+    /* 6 */ nullptr,        /* 7 */ nullptr,           /* 8 */ nullptr,
+    /* 9 */ SampleOffsetStart, /* A */ nullptr,        /* B */ PositionJumpStart,
+    /* C */ SetVolumeStart, /* D */ PatternBreakStart, /* E */ nullptr,
+    /* F */ SetSpeedStart};
 
 constexpr Action RowStartExtendedActions[16] = {
-    nullptr, SlidePitchUp, SlidePitchDown, nullptr,
-    nullptr, nullptr,               nullptr,                 nullptr,
-    nullptr, nullptr,               FineVolumeUpStart,       FineVolumeDownStart,
-    nullptr, nullptr,               nullptr,                 nullptr};
+    /* E0 */ nullptr, /* E1 */ SlidePitchUp, /* E2 */ SlidePitchDown, /* E3 */ nullptr,
+    /* E4 */ nullptr, /* E5 */ nullptr,      /* E6 */ nullptr,        /* E7 */ nullptr,
+    /* E8 */ nullptr, /* E9 */ nullptr,      /* EA */ FineVolumeUpStart,
+    /* EB */ FineVolumeDownStart, /* EC */ nullptr, /* ED */ nullptr, /* EE */ nullptr,
+    /* EF */ nullptr};
 
 constexpr Action TickActions[16] = {
-    ArpeggioTick,     SlidePitchUp,       SlidePitchDown,
-    TonePortamentoTick, VibratoTick,          TonePortamentoVolumeSlideTick,
-    VibratoVolumeSlideTick, nullptr,          nullptr,
-    nullptr,          VolumeSlideTick,        nullptr,
-    nullptr,          nullptr,                nullptr,
-    nullptr};
+    /* 0 */ ArpeggioTick,       /* 1 */ SlidePitchUp, /* 2 */ SlidePitchDown,
+    /* 3 */ TonePortamentoTick, /* 4 */ VibratoTick,  /* 5 */ TonePortamentoVolumeSlideTick,
+    /* 6 */ VibratoVolumeSlideTick, /* 7 */ nullptr,  /* 8 */ nullptr,
+    /* 9 */ nullptr,            /* A */ VolumeSlideTick, /* B */ nullptr,
+    /* C */ nullptr,            /* D */ nullptr,      /* E */ nullptr,
+    /* F */ nullptr};
 
 constexpr Action TickExtendedActions[16] = {
-    nullptr, nullptr, nullptr, nullptr, nullptr,     nullptr,       nullptr,       nullptr,
-    nullptr, RetriggerTick, nullptr, nullptr, NoteCutTick, NoteDelayTick, nullptr, nullptr};
+    /* E0 */ nullptr, /* E1 */ nullptr,       /* E2 */ nullptr,     /* E3 */ nullptr,
+    /* E4 */ nullptr, /* E5 */ nullptr,       /* E6 */ nullptr,     /* E7 */ nullptr,
+    /* E8 */ nullptr, /* E9 */ RetriggerTick, /* EA */ nullptr,     /* EB */ nullptr,
+    /* EC */ NoteCutTick, /* ED */ NoteDelayTick, /* EE */ nullptr, /* EF */ nullptr};
 
 constexpr uint8_t ExtendedCommand = 14;
 
