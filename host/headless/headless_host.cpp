@@ -3,9 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/image_files.h"
 #include "common/program.h"
-#include "common/screen.h"
 
 namespace host {
 
@@ -32,7 +30,7 @@ std::string parseMouseScript(const std::string& text,
 }
 
 HeadlessHost::HeadlessHost(emu::Machine& machine, Console& console, const Options& options)
-    : machine_(machine), console_(console), options_(options) {}
+    : machine_(machine), console_(console), options_(options), recorder_(options) {}
 
 std::string HeadlessHost::start() {
   if (!options_.mouseScript.empty()) {
@@ -46,9 +44,8 @@ std::string HeadlessHost::start() {
     for (auto& [frame, entry] : entries)
       mouseScript_[frame] = {std::get<0>(entry), std::get<1>(entry), std::get<2>(entry)};
   }
-  for (auto& [frame, path] : options_.saveFrames) pendingFrames_[frame] = path;
   machine_.setHost(this);
-  machine_.setSoundRecording(!options_.wavPath.empty());
+  machine_.setSoundRecording(recorder_.recordingSound());
   return {};
 }
 
@@ -59,23 +56,17 @@ std::optional<uint8_t> HeadlessHost::readKey() {
 }
 
 void HeadlessHost::drainSound() {
-  size_t frames = machine_.soundFramesAvailable();
-  if (frames == 0) return;
-  size_t start = wav_.size();
-  wav_.resize(start + frames * 2);
-  machine_.takeSound(wav_.data() + start, frames);
+  std::vector<int16_t> sound(machine_.soundFramesAvailable() * 2);
+  size_t frames = machine_.takeSound(sound.data(), sound.size() / 2);
+  recorder_.addSound(sound.data(), frames);
 }
 
 void HeadlessHost::waitForRetrace(emu::Machine& machine) {
   machine.advanceTo(machine.nextRetraceTime());
   drainSound();
   machine.retraceReached();
-  uint32_t retrace = machine.retraceCount();
-  if (machine.videoMode() != 0x13) return;
-  // The display now picks up what the previous frame's pass put on the screen.
-  captureShownFrames(retrace - 1);
-  if (options_.maxFrames && retrace >= *options_.maxFrames) quit_ = true;
-  applyMouse(retrace + 1);
+  recorder_.retrace(machine);
+  if (machine.videoMode() == 0x13) applyMouse(machine.retraceCount() + 1);
 }
 
 void HeadlessHost::spend(emu::Machine& machine, uint64_t ticks) {
@@ -84,11 +75,8 @@ void HeadlessHost::spend(emu::Machine& machine, uint64_t ticks) {
 }
 
 void HeadlessHost::videoModeChanged(uint8_t mode) {
-  if (mode == 0x13) {
-    applyMouse(1);
-  } else if (machine_.videoMode() == 0x13) {
-    captureShownFrames(machine_.retraceCount());
-  }
+  recorder_.modeChanging(machine_);
+  if (mode == 0x13) applyMouse(1);
 }
 
 // A script line is a move of the host mouse at the start of its frame.
@@ -99,30 +87,10 @@ void HeadlessHost::applyMouse(uint32_t frame) {
   machine_.mouse().hostButtons(it->second.buttons);
 }
 
-void HeadlessHost::captureShownFrames(uint32_t upToFrame) {
-  std::vector<uint32_t> pixels(ScreenWidth * ScreenHeight);
-  bool rendered = false;
-  for (auto it = pendingFrames_.begin(); it != pendingFrames_.end() && it->first <= upToFrame;) {
-    if (!rendered) {
-      screenArgb(machine_, pixels.data());
-      rendered = true;
-    }
-    if (!writePng(it->second, pixels.data(), ScreenWidth, ScreenHeight) && failure_.empty())
-      failure_ = "cannot write " + it->second;
-    it = pendingFrames_.erase(it);
-  }
-}
-
 std::string HeadlessHost::finish() {
-  if (machine_.videoMode() == 0x13) captureShownFrames(machine_.retraceCount());
   drainSound();
-  if (!options_.wavPath.empty() && !writeWav(options_.wavPath, wav_, emu::OutputRateHz) &&
-      failure_.empty())
-    failure_ = "cannot write " + options_.wavPath;
-  if (!pendingFrames_.empty() && failure_.empty())
-    failure_ = "frame " + std::to_string(pendingFrames_.begin()->first) + " was never shown";
   machine_.setHost(nullptr);
-  return failure_;
+  return recorder_.finish(machine_);
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/console.h"
+#include "common/frame_recorder.h"
 #include "common/front_end.h"
 #include "common/options.h"
 #include "emu/machine.h"
@@ -25,7 +26,7 @@ class HeadlessHost : public FrontEnd {
   void waitForRetrace(emu::Machine& machine) override;
   void spend(emu::Machine& machine, uint64_t ticks) override;
   void videoModeChanged(uint8_t mode) override;
-  bool quitRequested() override { return quit_ || Console::interrupted(); }
+  bool quitRequested() override { return recorder_.limitReached() || Console::interrupted(); }
 
  private:
   struct MouseState {
@@ -33,17 +34,13 @@ class HeadlessHost : public FrontEnd {
     uint16_t buttons;
   };
   void applyMouse(uint32_t frame);
-  void captureShownFrames(uint32_t upToFrame);
   void drainSound();
 
   emu::Machine& machine_;
   Console& console_;
   const Options& options_;
   std::map<uint32_t, MouseState> mouseScript_;
-  std::map<uint32_t, std::string> pendingFrames_;
-  std::vector<int16_t> wav_;
-  std::string failure_;
-  bool quit_ = false;
+  FrameRecorder recorder_;
 };
 
 // Parses a mouse script: lines "FRAME X Y BUTTONS", '#' to end of line a

@@ -21,7 +21,11 @@ int pictureHeight(const Options& options) { return options.squarePixels ? 200 : 
 }  // namespace
 
 SdlHost::SdlHost(emu::Machine& machine, Console& console, const Options& options)
-    : machine_(machine), console_(console), options_(options), shownScreen_(emu::Machine::ScreenBytes) {}
+    : machine_(machine),
+      console_(console),
+      options_(options),
+      shownScreen_(emu::Machine::ScreenBytes),
+      recorder_(options) {}
 
 SdlHost::~SdlHost() {
   if (audio_) SDL_CloseAudioDevice(audio_);
@@ -55,6 +59,7 @@ std::string SdlHost::start() {
     SDL_PauseAudioDevice(audio_, 0);
   } else {
     std::fprintf(stderr, "note: no audio device (%s); playing without sound\n", SDL_GetError());
+    machine_.setSoundRecording(recorder_.recordingSound());
     silentClock_ = std::thread([this] { runSilentClock(); });
   }
   nextRetrace_ = Clock::now() + RetracePeriod;
@@ -68,9 +73,14 @@ std::string SdlHost::finish() {
   }
   stopClock_ = true;
   if (silentClock_.joinable()) silentClock_.join();
+  std::string failure;
+  {
+    std::lock_guard lock(machine_.lock());
+    failure = recorder_.finish(machine_);
+  }
   closeWindow();
   machine_.setHost(nullptr);
-  return {};
+  return failure;
 }
 
 // Runs the machine for exactly the frames asked for, so the handlers' port
@@ -85,6 +95,7 @@ void SdlHost::audioCallback(void* userdata, Uint8* stream, int bytes) {
   if (target > self->machine_.now()) self->machine_.advanceTo(target);
   size_t got = self->machine_.takeSound(out, frames);
   std::memset(out + got * 2, 0, (frames - got) * 4);
+  if (self->recorder_.recordingSound()) self->recorder_.addSound(out, frames);
 }
 
 void SdlHost::runSilentClock() {
@@ -100,6 +111,8 @@ void SdlHost::runSilentClock() {
     std::lock_guard lock(machine_.lock());
     emu::Ticks target = startTick + emu::ticksFromMicroseconds(uint64_t(elapsed.count()));
     if (target > machine_.now()) machine_.advanceTo(target);
+    std::vector<int16_t> sound(machine_.soundFramesAvailable() * 2);
+    recorder_.addSound(sound.data(), machine_.takeSound(sound.data(), sound.size() / 2));
   }
 }
 
@@ -126,10 +139,12 @@ void SdlHost::waitForRetrace(emu::Machine& machine) {
   machine.lock().lock();
   machine.retraceReached();
   if (machine.videoMode() == 0x13) present();
+  recorder_.retrace(machine);
   pumpEvents();
 }
 
 void SdlHost::videoModeChanged(uint8_t mode) {
+  recorder_.modeChanging(machine_);
   if (mode == 0x13) openWindow();
   else closeWindow();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/console.h"
+#include "common/frame_recorder.h"
 #include "common/front_end.h"
 #include "common/options.h"
 #include "common/screen.h"
@@ -33,7 +34,7 @@ class SdlHost : public FrontEnd {
   void waitForRetrace(emu::Machine& machine) override;
   void spend(emu::Machine& machine, uint64_t ticks) override;
   void videoModeChanged(uint8_t mode) override;
-  bool quitRequested() override { return quit_ || Console::interrupted(); }
+  bool quitRequested() override { return quit_ || recorder_.limitReached() || Console::interrupted(); }
 
   // The window while mode 13h is on, for tests that look at what it shows.
   SDL_Window* window() const { return window_; }
@@ -64,6 +65,7 @@ class SdlHost : public FrontEnd {
   bool redrawNeeded_ = true;
   std::chrono::steady_clock::time_point nextRetrace_;
   uint16_t buttons_ = 0;
+  FrameRecorder recorder_;  // its sound part is the audio thread's
   bool quit_ = false;
 };
 

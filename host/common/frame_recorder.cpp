@@ -1,0 +1,45 @@
+#include "frame_recorder.h"
+
+#include "image_files.h"
+#include "screen.h"
+
+namespace host {
+
+FrameRecorder::FrameRecorder(const Options& options) : maxFrames_(options.maxFrames), wavPath_(options.wavPath) {
+  for (auto& [frame, path] : options.saveFrames) pending_[frame] = path;
+}
+
+void FrameRecorder::retrace(emu::Machine& machine) {
+  if (machine.videoMode() != 0x13) return;
+  uint32_t retrace = machine.retraceCount();
+  captureUpTo(machine, retrace - 1);
+  if (maxFrames_ && retrace >= *maxFrames_) limitReached_ = true;
+}
+
+void FrameRecorder::modeChanging(emu::Machine& machine) {
+  if (machine.videoMode() == 0x13) captureUpTo(machine, machine.retraceCount());
+}
+
+void FrameRecorder::captureUpTo(emu::Machine& machine, uint32_t frame) {
+  std::vector<uint32_t> pixels;
+  for (auto it = pending_.begin(); it != pending_.end() && it->first <= frame;) {
+    if (pixels.empty()) {
+      pixels.resize(ScreenWidth * ScreenHeight);
+      screenArgb(machine, pixels.data());
+    }
+    if (!writePng(it->second, pixels.data(), ScreenWidth, ScreenHeight) && failure_.empty())
+      failure_ = "cannot write " + it->second;
+    it = pending_.erase(it);
+  }
+}
+
+std::string FrameRecorder::finish(emu::Machine& machine) {
+  modeChanging(machine);
+  if (recordingSound() && !writeWav(wavPath_, wav_, emu::OutputRateHz) && failure_.empty())
+    failure_ = "cannot write " + wavPath_;
+  if (!pending_.empty() && failure_.empty())
+    failure_ = "frame " + std::to_string(pending_.begin()->first) + " was never shown";
+  return failure_;
+}
+
+}  // namespace host
