@@ -18,6 +18,11 @@ struct ParseCase {
   std::string complaint;  // empty: accepted
 };
 
+// Names the case by its command line in test listings.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  for (const std::string& argument : c.arguments) *os << argument << ' ';
+}
+
 class GusplayOptions : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(GusplayOptions, AreAcceptedOrRefusedWithAReason) {

@@ -38,6 +38,8 @@ std::string parseOptions(int argc, const char* const* argv, OptionSet set, Optio
       if (!value(text)) return "--machine needs KEY=VALUE,...";
       if (std::string problem = emu::applyProfileText(options.profile, text); !problem.empty())
         return "--machine: " + problem;
+    } else if (arg == "--dump-image") {
+      if (!value(options.dumpImage)) return "--dump-image needs a file";
     } else if (graphics && arg == "--headless") {
       options.headless = true;
     } else if (graphics && arg == "--mouse-script") {
@@ -97,7 +99,10 @@ std::string optionsHelp(OptionSet set) {
         "  --max-frames N           end after frame N through the normal shutdown\n"
         "  --save-frame N:FILE.png  write the screen as shown in frame N (repeatable)\n"
         "  --wav FILE               write the machine's sound output (16-bit stereo)\n";
-  text += "  --help                   this text\n";
+  text +=
+      "  --dump-image FILE        write the image DOS loads after the program segment\n"
+      "                           prefix (for a reader: its content) and end\n"
+      "  --help                   this text\n";
   return text;
 }
 

@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "console.h"
@@ -31,6 +32,15 @@ int runProgram(const Program& program, int argc, char** argv) {
   }
   if (options.help) {
     std::printf("%s\n%s", program.usage.c_str(), optionsHelp(program.options).c_str());
+    return 0;
+  }
+  if (!options.dumpImage.empty()) {
+    std::ofstream file(options.dumpImage, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(program.image.data()), std::streamsize(program.image.size()));
+    if (!file.flush()) {
+      std::fprintf(stderr, "%s: cannot write %s\n", program.name.c_str(), options.dumpImage.c_str());
+      return 1;
+    }
     return 0;
   }
   std::string tail = commandTail(options.arguments);
