@@ -23,7 +23,7 @@ struct EffectCase {
   std::vector<Cell> rows;  // channel 0, from row 0
   Field field;
   std::vector<int> expected;  // after the row tick, then after effect ticks 1, 2, ...
-  SampleSpec sample = {};
+  SampleRecipe sample = {};
   uint8_t speed = 6;
 };
 
@@ -75,10 +75,10 @@ TEST_P(Effects, RecordAfterEachTick) {
   EXPECT_EQ(seen, expected);
 }
 
-const SampleSpec FinetuneMinus1{1000, 64, 15};
-const SampleSpec FinetuneMinus8{1000, 64, 8};
-const SampleSpec Volume20{1000, 20};
-const SampleSpec Volume40{1000, 40};
+const SampleRecipe FinetuneMinus1{1000, 64, 15};
+const SampleRecipe FinetuneMinus8{1000, 64, 8};
+const SampleRecipe Volume20{1000, 20};
+const SampleRecipe Volume40{1000, 40};
 
 const EffectCase Cases[] = {
     {"Arpeggio047OnC2", {Note(428, 1, 0, 0x47)}, Field::ArpPeriods, {428339285}},

@@ -7,7 +7,7 @@
 
 namespace gustest {
 
-Module MakeModule(ModuleFormat format, int patterns, const std::vector<SampleSpec>& samples) {
+Module MakeModule(ModuleFormat format, int patterns, const std::vector<SampleRecipe>& samples) {
   Module module;
   module.format = format;
   const auto& info = modsource::InfoOf(format);
@@ -15,14 +15,14 @@ Module MakeModule(ModuleFormat format, int patterns, const std::vector<SampleSpe
   for (auto& sample : module.samples) sample.loopLength = modsource::NoLoopLength(format);
   for (size_t i = 0; i < samples.size(); ++i) {
     modsource::Sample& sample = module.samples[i];
-    const SampleSpec& spec = samples[i];
-    sample.data.resize(size_t(spec.bytes));
+    const SampleRecipe& recipe = samples[i];
+    sample.data.resize(size_t(recipe.bytes));
     // A loud square wave, so that a sounding voice is plain in the output.
     for (size_t k = 0; k < sample.data.size(); ++k) sample.data[k] = (k / 16) % 2 ? 100 : -100;
-    sample.volume = spec.volume;
-    sample.finetune = spec.finetune;
-    sample.loopStart = spec.loopStartWords;
-    sample.loopLength = spec.loopLengthWords;
+    sample.volume = recipe.volume;
+    sample.finetune = recipe.finetune;
+    sample.loopStart = recipe.loopStartWords;
+    sample.loopLength = recipe.loopLengthWords;
   }
   module.songLength = uint8_t(patterns);
   for (int p = 0; p < patterns; ++p) module.order[size_t(p)] = uint8_t(p);

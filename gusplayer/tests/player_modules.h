@@ -15,7 +15,7 @@ using modsource::Cell;
 using modsource::Module;
 using modsource::ModuleFormat;
 
-struct SampleSpec {
+struct SampleRecipe {
   int bytes = 1000;
   uint8_t volume = 64;
   uint8_t finetune = 0;
@@ -24,7 +24,7 @@ struct SampleSpec {
 };
 
 // `patterns` empty patterns played in order, with the given samples (1, 2, ...).
-Module MakeModule(ModuleFormat format, int patterns, const std::vector<SampleSpec>& samples = {{}});
+Module MakeModule(ModuleFormat format, int patterns, const std::vector<SampleRecipe>& samples = {{}});
 void SetCell(Module& module, int pattern, int row, int channel, const Cell& cell);
 
 constexpr Cell Note(uint16_t period, uint8_t sample, uint8_t command = 0, uint8_t param = 0) {

@@ -9,7 +9,7 @@ namespace {
 
 // Each pattern lasts one row: a break on its first row.
 Module OneRowPatterns(int patterns) {
-  std::vector<SampleSpec> samples(static_cast<size_t>(patterns));
+  std::vector<SampleRecipe> samples(static_cast<size_t>(patterns));
   Module module = MakeModule(ModuleFormat::MK, patterns, samples);
   for (int p = 0; p < patterns; ++p) {
     SetCell(module, p, 0, 0, Note(428, uint8_t(p + 1)));
@@ -149,7 +149,7 @@ TEST(Sequencer, ASongLengthPastTheOrderTablePlaysTheWholeTable) {
 
 // Two rows: the first sets the channel up, the second is looked at after its row tick.
 gus::ChannelRecord AfterSecondRow(const Cell& first, const Cell& second,
-                                  const std::vector<SampleSpec>& samples = {{}, {}}) {
+                                  const std::vector<SampleRecipe>& samples = {{}, {}}) {
   Module module = MakeModule(ModuleFormat::MK, 1, samples);
   SetCell(module, 0, 0, 0, first);
   SetCell(module, 0, 1, 0, second);
@@ -159,7 +159,7 @@ gus::ChannelRecord AfterSecondRow(const Cell& first, const Cell& second,
 }
 
 TEST(SequencerCell, AnInstrumentWithoutANoteTakesTheSampleButNotThePitch) {
-  SampleSpec quiet{2000, 30};
+  SampleRecipe quiet{2000, 30};
   gus::ChannelRecord channel = AfterSecondRow(Note(428, 1), Note(0, 2), {{}, quiet});
   EXPECT_EQ(channel.volume, 30);
   EXPECT_EQ(channel.trigger, gus::TriggerInstrument);
@@ -198,7 +198,7 @@ TEST(SequencerCell, ADelayedNoteStartsOnItsTick) {
 
 TEST(SequencerCell, SampleHeaderVolumeAndLoop) {
   struct Case {
-    SampleSpec sample;
+    SampleRecipe sample;
     uint16_t volume, loopMode, sampleEnd;
   };
   const Case cases[] = {

@@ -1,4 +1,4 @@
-#include "sample_spec.h"
+#include "sample_recipe.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,20 +17,20 @@ constexpr double kDefaultRateHz = 8363;
 
 class Builder {
  public:
-  Builder(const SampleSpec& spec, const SampleContext& context) : spec_(spec), context_(context) {}
+  Builder(const SampleRecipe& recipe, const SampleContext& context) : recipe_(recipe), context_(context) {}
 
   Sample Build() {
     CheckOneSource();
     Sample sample;
-    sample.name = spec_.name;
+    sample.name = recipe_.name;
     sample.data = MakeData();
     if (sample.data.size() % 2) sample.data.push_back(0);
     const int bytes = static_cast<int>(sample.data.size());
     if (bytes > kMaxSampleBytes) {
-      Fail(spec_.where, "sample " + std::to_string(spec_.number) + " is " + std::to_string(bytes) +
+      Fail(recipe_.where, "sample " + std::to_string(recipe_.number) + " is " + std::to_string(bytes) +
                             " bytes long; the player takes at most " + std::to_string(kMaxSampleBytes));
     }
-    if (auto problem = SampleSizeProblem(bytes); problem && !context_.lenient) Fail(spec_.where, *problem);
+    if (auto problem = SampleSizeProblem(bytes); problem && !context_.lenient) Fail(recipe_.where, *problem);
     SetVolumeAndFinetune(sample);
     SetLoop(sample, bytes);
     return sample;
@@ -41,13 +41,13 @@ class Builder {
     throw SourceError(context_.file, where.line, where.column, message);
   }
 
-  double Rate() const { return spec_.rateHz.value_or(kDefaultRateHz); }
+  double Rate() const { return recipe_.rateHz.value_or(kDefaultRateHz); }
 
   void CheckOneSource() const {
-    int sources = (spec_.wavPath ? 1 : 0) + (spec_.data ? 1 : 0) + (spec_.layers.empty() ? 0 : 1);
-    if (sources > 1) Fail(spec_.where, "a sample is made by one of synth, wav or data, not several");
-    if (spec_.loop && spec_.loop->value.second > 0) {
-      for (const auto& layer : spec_.layers) {
+    int sources = (recipe_.wavPath ? 1 : 0) + (recipe_.data ? 1 : 0) + (recipe_.layers.empty() ? 0 : 1);
+    if (sources > 1) Fail(recipe_.where, "a sample is made by one of synth, wav or data, not several");
+    if (recipe_.loop && recipe_.loop->value.second > 0) {
+      for (const auto& layer : recipe_.layers) {
         if (layer.value.releaseMs > 0) Fail(layer.where, "release fades a looping sample out only once; leave it out");
       }
     }
@@ -55,15 +55,15 @@ class Builder {
 
   // The explicit length in bytes, or nullopt when the source gave none.
   std::optional<int> Length() const {
-    if (spec_.lengthBytes) {
-      if (spec_.lengthBytes->value % 2) {
-        Fail(spec_.lengthBytes->where, "length " + std::to_string(spec_.lengthBytes->value) +
+    if (recipe_.lengthBytes) {
+      if (recipe_.lengthBytes->value % 2) {
+        Fail(recipe_.lengthBytes->where, "length " + std::to_string(recipe_.lengthBytes->value) +
                                            " is odd; the file counts sample lengths in words");
       }
-      return spec_.lengthBytes->value;
+      return recipe_.lengthBytes->value;
     }
-    if (spec_.lengthMs) {
-      int bytes = static_cast<int>(std::ceil(spec_.lengthMs->value * Rate() / 1000.0));
+    if (recipe_.lengthMs) {
+      int bytes = static_cast<int>(std::ceil(recipe_.lengthMs->value * Rate() / 1000.0));
       return bytes + bytes % 2;
     }
     return std::nullopt;
@@ -72,27 +72,27 @@ class Builder {
   std::vector<std::int8_t> MakeData() {
     std::optional<int> length = Length();
     if (length && *length > kMaxSampleBytes) {
-      Fail(spec_.lengthBytes ? spec_.lengthBytes->where : spec_.lengthMs->where,
-           "sample " + std::to_string(spec_.number) + " is " + std::to_string(*length) +
+      Fail(recipe_.lengthBytes ? recipe_.lengthBytes->where : recipe_.lengthMs->where,
+           "sample " + std::to_string(recipe_.number) + " is " + std::to_string(*length) +
                " bytes long; the player takes at most " + std::to_string(kMaxSampleBytes));
     }
-    if (!spec_.layers.empty()) return Synth(length);
-    if (spec_.wavPath) return FitTo(ReadWav(), length);
-    if (spec_.data) return Repeat(spec_.data->value, length);
+    if (!recipe_.layers.empty()) return Synth(length);
+    if (recipe_.wavPath) return FitTo(ReadWav(), length);
+    if (recipe_.data) return Repeat(recipe_.data->value, length);
     return std::vector<std::int8_t>(length.value_or(0), 0);
   }
 
   std::vector<std::int8_t> Synth(std::optional<int> length) const {
-    if (!length) Fail(spec_.where, "a synthesised sample needs a length");
+    if (!length) Fail(recipe_.where, "a synthesised sample needs a length");
     SynthRecipe recipe;
     recipe.rateHz = Rate();
     recipe.lengthBytes = *length;
-    if (spec_.loop) {
-      recipe.loopStartBytes = spec_.loop->value.first;
-      recipe.loopLengthBytes = spec_.loop->value.second;
+    if (recipe_.loop) {
+      recipe.loopStartBytes = recipe_.loop->value.first;
+      recipe.loopLengthBytes = recipe_.loop->value.second;
     }
-    recipe.peakLevel = spec_.peakLevel.value_or(1.0);
-    for (const auto& layer : spec_.layers) {
+    recipe.peakLevel = recipe_.peakLevel.value_or(1.0);
+    for (const auto& layer : recipe_.layers) {
       for (const Filter& filter : layer.value.filters) {
         if (filter.cutoffHz >= recipe.rateHz / 2) {
           Fail(layer.where, "filter cutoff " + std::to_string(static_cast<int>(filter.cutoffHz)) +
@@ -105,19 +105,19 @@ class Builder {
   }
 
   std::vector<std::int8_t> ReadWav() const {
-    std::filesystem::path path = context_.baseDirectory / spec_.wavPath->value;
+    std::filesystem::path path = context_.baseDirectory / recipe_.wavPath->value;
     std::ifstream in(path, std::ios::binary);
-    if (!in) Fail(spec_.wavPath->where, "cannot open " + path.string());
+    if (!in) Fail(recipe_.wavPath->where, "cannot open " + path.string());
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (context_.inputFiles) context_.inputFiles->push_back(path);
     WavAudio audio;
     try {
       audio = ParseWav(bytes);
     } catch (const WavError& error) {
-      Fail(spec_.wavPath->where, path.string() + ": " + error.what());
+      Fail(recipe_.wavPath->where, path.string() + ": " + error.what());
     }
     std::vector<double> mono = audio.MixedToMono();
-    if (spec_.peakLevel) return ToSampleBytes(mono, *spec_.peakLevel);
+    if (recipe_.peakLevel) return ToSampleBytes(mono, *recipe_.peakLevel);
     std::vector<std::int8_t> data;
     for (double value : mono) data.push_back(static_cast<std::int8_t>(std::clamp(std::floor(value * 128.0 + 0.5), -128.0, 127.0)));
     return data;
@@ -136,25 +136,25 @@ class Builder {
   }
 
   void SetVolumeAndFinetune(Sample& sample) const {
-    int volume = spec_.volume ? spec_.volume->value : 64;
-    if (auto problem = VolumeProblem(volume); problem && !context_.lenient) Fail(spec_.volume->where, *problem);
-    if (volume < 0 || volume > 255) Fail(spec_.volume->where, "volume " + std::to_string(volume) + " does not fit a byte");
+    int volume = recipe_.volume ? recipe_.volume->value : 64;
+    if (auto problem = VolumeProblem(volume); problem && !context_.lenient) Fail(recipe_.volume->where, *problem);
+    if (volume < 0 || volume > 255) Fail(recipe_.volume->where, "volume " + std::to_string(volume) + " does not fit a byte");
     sample.volume = static_cast<std::uint8_t>(volume);
-    int finetune = spec_.finetune ? spec_.finetune->value : 0;
-    if (auto problem = FinetuneProblem(finetune); problem && !context_.lenient) Fail(spec_.finetune->where, *problem);
-    if (finetune < -8 || finetune > 255) Fail(spec_.finetune->where, "finetune " + std::to_string(finetune) + " does not fit a byte");
+    int finetune = recipe_.finetune ? recipe_.finetune->value : 0;
+    if (auto problem = FinetuneProblem(finetune); problem && !context_.lenient) Fail(recipe_.finetune->where, *problem);
+    if (finetune < -8 || finetune > 255) Fail(recipe_.finetune->where, "finetune " + std::to_string(finetune) + " does not fit a byte");
     sample.finetune = static_cast<std::uint8_t>(finetune < 0 ? finetune + 16 : finetune);
   }
 
   void SetLoop(Sample& sample, int bytes) const {
     const int unit = LoopUnitBytes(context_.format);
-    if (!spec_.loop) {
+    if (!recipe_.loop) {
       sample.loopStart = 0;
       sample.loopLength = NoLoopLength(context_.format);
       return;
     }
-    auto [start, length] = spec_.loop->value;
-    const Where where = spec_.loop->where;
+    auto [start, length] = recipe_.loop->value;
+    const Where where = recipe_.loop->where;
     if (start < 0 || length < 0) Fail(where, "loop start and length cannot be negative");
     if (unit == 2 && (start % 2 || length % 2)) Fail(where, "loop start and length must be even; the file counts them in words");
     if (auto problem = LoopProblem(start, length, bytes); problem && !context_.lenient) Fail(where, *problem);
@@ -163,12 +163,12 @@ class Builder {
     sample.loopLength = static_cast<std::uint16_t>(length / unit);
   }
 
-  const SampleSpec& spec_;
+  const SampleRecipe& recipe_;
   const SampleContext& context_;
 };
 
 }  // namespace
 
-Sample BuildSample(const SampleSpec& spec, const SampleContext& context) { return Builder(spec, context).Build(); }
+Sample BuildSample(const SampleRecipe& recipe, const SampleContext& context) { return Builder(recipe, context).Build(); }
 
 }  // namespace modsource

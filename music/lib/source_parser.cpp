@@ -8,7 +8,7 @@
 #include "det_math.h"
 #include "effect_rules.h"
 #include "notation.h"
-#include "sample_spec.h"
+#include "sample_recipe.h"
 #include "source_error.h"
 #include "source_lexer.h"
 
@@ -180,73 +180,73 @@ class Parser {
     }
     if (samples_.count(number)) Fail(tokens_[1], "sample " + tokens_[1].text + " is defined twice");
     if (tokens_[2].text.size() > kSampleNameSize) Fail(tokens_[2], "sample name is longer than 22 characters");
-    SampleSpec& spec = samples_[number];
-    spec.number = static_cast<int>(number);
-    spec.where = WhereOf(tokens_[0]);
-    spec.name = tokens_[2].text;
+    SampleRecipe& recipe = samples_[number];
+    recipe.number = static_cast<int>(number);
+    recipe.where = WhereOf(tokens_[0]);
+    recipe.name = tokens_[2].text;
     context_ = Context::Sample;
     current_ = static_cast<int>(number);
     SampleProperties(3);
   }
 
   SynthLayer& Layer(const Token& token) {
-    SampleSpec& spec = samples_[current_];
-    if (spec.layers.empty()) Fail(token, "'" + token.text + "' belongs to a synth layer; put 'synth WAVE' before it");
-    return spec.layers.back().value;
+    SampleRecipe& recipe = samples_[current_];
+    if (recipe.layers.empty()) Fail(token, "'" + token.text + "' belongs to a synth layer; put 'synth WAVE' before it");
+    return recipe.layers.back().value;
   }
 
   void SampleProperties(std::size_t i) {
-    SampleSpec& spec = samples_[current_];
+    SampleRecipe& recipe = samples_[current_];
     for (; i < tokens_.size(); ++i) {
       const Token& key = tokens_[i];
       const std::string& k = key.text;
       if (key.quoted) Fail(key, "expected a sample property, not a text");
       if (k == "volume") {
-        spec.volume = At<int>{static_cast<int>(Int(Arg(i, "a volume 0..64"), "volume")), WhereOf(tokens_[i])};
+        recipe.volume = At<int>{static_cast<int>(Int(Arg(i, "a volume 0..64"), "volume")), WhereOf(tokens_[i])};
       } else if (k == "finetune") {
-        spec.finetune = At<int>{static_cast<int>(Int(Arg(i, "a finetune -8..7"), "finetune")), WhereOf(tokens_[i])};
+        recipe.finetune = At<int>{static_cast<int>(Int(Arg(i, "a finetune -8..7"), "finetune")), WhereOf(tokens_[i])};
       } else if (k == "length") {
         const Token& value = Arg(i, "a length in bytes or in ms (250ms)");
-        LengthValue(spec, value);
+        LengthValue(recipe, value);
       } else if (k == "loop") {
         const Token& start = Arg(i, "a start and a length in bytes");
         const Token& length = Arg(i, "a start and a length in bytes");
-        spec.loop = At<std::pair<int, int>>{{static_cast<int>(Int(start, "loop start")), static_cast<int>(Int(length, "loop length"))}, WhereOf(start)};
+        recipe.loop = At<std::pair<int, int>>{{static_cast<int>(Int(start, "loop start")), static_cast<int>(Int(length, "loop length"))}, WhereOf(start)};
       } else if (k == "rate") {
         const Token& value = Arg(i, "a note (C-3) or a rate in Hz");
-        spec.rateHz = RateValue(value);
+        recipe.rateHz = RateValue(value);
       } else if (k == "peak") {
-        spec.peakLevel = Number(Arg(i, "a level in percent"), "peak", 1, 100) / 100.0;
+        recipe.peakLevel = Number(Arg(i, "a level in percent"), "peak", 1, 100) / 100.0;
       } else if (k == "wav") {
         const Token& path = Arg(i, "a file name in quotes");
         if (!path.quoted) Fail(path, "the WAV file name goes in double quotes");
-        spec.wavPath = At<std::string>{path.text, WhereOf(path)};
+        recipe.wavPath = At<std::string>{path.text, WhereOf(path)};
       } else if (k == "data") {
-        DataValues(spec, i);
+        DataValues(recipe, i);
       } else if (k == "synth") {
         const Token& wave = Arg(i, "a waveform: sine, square, saw, triangle or noise");
-        spec.layers.push_back({SynthLayer{}, WhereOf(key)});
-        spec.layers.back().value.wave = WaveValue(wave);
+        recipe.layers.push_back({SynthLayer{}, WhereOf(key)});
+        recipe.layers.back().value.wave = WaveValue(wave);
       } else {
         LayerProperty(key, i);
       }
     }
   }
 
-  void LengthValue(SampleSpec& spec, const Token& value) {
+  void LengthValue(SampleRecipe& recipe, const Token& value) {
     const std::string& text = value.text;
     if (text.size() > 2 && text.substr(text.size() - 2) == "ms") {
       Token number = value;
       number.text = text.substr(0, text.size() - 2);
-      spec.lengthMs = At<double>{Number(number, "length", 0, 100000), WhereOf(value)};
-      spec.lengthBytes.reset();
+      recipe.lengthMs = At<double>{Number(number, "length", 0, 100000), WhereOf(value)};
+      recipe.lengthBytes.reset();
       return;
     }
     long bytes = Int(value, "length");
     if (bytes < 0) Fail(value, "length cannot be negative");
     if (bytes > 1 << 24) bytes = 1 << 24;  // refused later as too long, without overflow
-    spec.lengthBytes = At<int>{static_cast<int>(bytes), WhereOf(value)};
-    spec.lengthMs.reset();
+    recipe.lengthBytes = At<int>{static_cast<int>(bytes), WhereOf(value)};
+    recipe.lengthMs.reset();
   }
 
   double RateValue(const Token& value) const {
@@ -254,16 +254,16 @@ class Parser {
     return Number(value, "rate", 1000, 100000);
   }
 
-  void DataValues(SampleSpec& spec, std::size_t& i) {
-    if (!spec.data) spec.data = At<std::vector<std::int8_t>>{{}, WhereOf(tokens_[i])};
+  void DataValues(SampleRecipe& recipe, std::size_t& i) {
+    if (!recipe.data) recipe.data = At<std::vector<std::int8_t>>{{}, WhereOf(tokens_[i])};
     while (i + 1 < tokens_.size()) {
       const Token& token = tokens_[i + 1];
       if (token.quoted || token.text.size() % 2 || token.text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) break;
       for (std::size_t b = 0; b < token.text.size(); b += 2) {
-        spec.data->value.push_back(static_cast<std::int8_t>(std::stoi(token.text.substr(b, 2), nullptr, 16)));
+        recipe.data->value.push_back(static_cast<std::int8_t>(std::stoi(token.text.substr(b, 2), nullptr, 16)));
       }
       ++i;
-      if (spec.data->value.size() > static_cast<std::size_t>(kMaxSampleBytes) + 2) Fail(token, "sample data is longer than 65534 bytes");
+      if (recipe.data->value.size() > static_cast<std::size_t>(kMaxSampleBytes) + 2) Fail(token, "sample data is longer than 65534 bytes");
     }
   }
 
@@ -540,7 +540,7 @@ class Parser {
   std::optional<At<int>> songLength_;
   std::vector<std::uint8_t> order_;
   Where orderWhere_;
-  std::map<int, SampleSpec> samples_;
+  std::map<int, SampleRecipe> samples_;
   std::map<int, PatternSpec> patterns_;
 };
 

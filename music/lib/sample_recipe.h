@@ -23,7 +23,7 @@ struct At {
   Where where;
 };
 
-struct SampleSpec {
+struct SampleRecipe {
   int number = 0;
   Where where;  // the `sample` statement
   std::string name;
@@ -48,6 +48,6 @@ struct SampleContext {
 };
 
 // Makes the sample's bytes and header fields; throws SourceError.
-Sample BuildSample(const SampleSpec& spec, const SampleContext& context);
+Sample BuildSample(const SampleRecipe& recipe, const SampleContext& context);
 
 }  // namespace modsource
