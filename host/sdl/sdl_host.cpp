@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/program.h"
@@ -43,6 +44,12 @@ std::string SdlHost::start() {
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
     return std::string("cannot open a window (") + SDL_GetError() + "); try --headless";
+  // Without a display SDL falls back to drivers nobody can see; only a user
+  // who asks for one by SDL_VIDEODRIVER gets it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (invisible && !std::getenv("SDL_VIDEODRIVER"))
+    return "there is no display to open the window on; try --headless";
   machine_.setHost(this);
 
   SDL_AudioSpec wanted{};
