@@ -1,8 +1,8 @@
 #include "outputs.h"
 
+#include "output_file.h"
+
 #include <cstdio>
-#include <fstream>
-#include <system_error>
 
 namespace content {
 namespace {
@@ -16,16 +16,6 @@ void AppendList(std::string& out, const std::vector<Value>& values, int perLine)
     out += number;
   }
   out += "\n";
-}
-
-std::string EscapeForMake(const std::string& path) {
-  std::string out;
-  for (char c : path) {
-    if (c == ' ' || c == '#' || c == '\\') out += '\\';
-    if (c == '$') out += '$';
-    out += c;
-  }
-  return out;
 }
 
 }  // namespace
@@ -49,31 +39,9 @@ std::string GenerateImageSource(const ContentImageData& image) {
 
 std::string GenerateDepfile(const std::filesystem::path& target,
                             const std::vector<std::filesystem::path>& inputs) {
-  std::string out = EscapeForMake(target.string()) + ":";
-  for (const auto& input : inputs) out += " \\\n  " + EscapeForMake(std::filesystem::absolute(input).string());
+  std::string out = files::EscapeForDepfile(target.string()) + ":";
+  for (const auto& input : inputs) out += " \\\n  " + files::EscapeForDepfile(std::filesystem::absolute(input).string());
   return out + "\n";
-}
-
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents, std::string& error) {
-  const std::filesystem::path temporary = path.string() + ".part";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(contents.data(), std::streamsize(contents.size()));
-    file.close();
-    if (!file) {
-      error = "cannot write " + temporary.string();
-      std::filesystem::remove(temporary);
-      return false;
-    }
-  }
-  std::error_code code;
-  std::filesystem::rename(temporary, path, code);
-  if (code) {
-    error = "cannot replace " + path.string() + ": " + code.message();
-    std::filesystem::remove(temporary);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace content

@@ -17,8 +17,4 @@ std::string GenerateImageSource(const ContentImageData& image);
 std::string GenerateDepfile(const std::filesystem::path& target,
                             const std::vector<std::filesystem::path>& inputs);
 
-// Writes through a temporary file and a rename, so a reader never sees half a
-// file. Returns false with `error` set when it cannot.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents, std::string& error);
-
 }  // namespace content

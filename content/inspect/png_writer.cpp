@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include "output_file.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
@@ -70,20 +72,14 @@ bool WriteIndexedPng(const std::filesystem::path& path, int width, int height, s
     }
   }
   for (int y = 0; y < output.height; ++y) output.rows.push_back(output.pixels.data() + size_t(y) * output.width);
-  // Written beside the target and renamed, so a failure leaves no half a picture.
-  const std::filesystem::path temporary = path.string() + ".part";
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(temporary.c_str(), "wb"), std::fclose);
-  if (!file) {
-    error = "cannot create " + temporary.string();
-    return false;
-  }
-  const bool written = WritePng(file.get(), output);
-  const bool closed = std::fclose(file.release()) == 0;
-  std::error_code code;
-  if (written && closed) std::filesystem::rename(temporary, path, code);
-  if (!written || !closed || code) {
-    std::filesystem::remove(temporary, code);
-    error = "cannot write " + path.string() + (written ? "" : std::string(": ") + output.error);
+  std::string failure = files::WriteAtomically(path, [&](const std::filesystem::path& temporary) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(temporary.c_str(), "wb"), std::fclose);
+    if (!file) return false;
+    bool written = WritePng(file.get(), output);
+    return std::fclose(file.release()) == 0 && written;
+  });
+  if (!failure.empty()) {
+    error = failure + (output.error[0] ? std::string(": ") + output.error : std::string());
     return false;
   }
   return true;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "build.h"
+#include "output_file.h"
 #include "outputs.h"
 
 namespace {
@@ -34,8 +35,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 }
 
 bool Write(const std::string& path, std::string_view contents) {
-  std::string error;
-  if (content::WriteFileAtomically(path, contents, error)) return true;
+  std::string error = files::WriteWholeFile(path, contents);
+  if (error.empty()) return true;
   std::fprintf(stderr, "contentc: %s\n", error.c_str());
   return false;
 }

@@ -3,8 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -14,6 +12,7 @@
 #include "common/console.h"
 #include "common/image_files.h"
 #include "options.h"
+#include "output_file.h"
 #include "player_machine.h"
 
 namespace {
@@ -32,25 +31,6 @@ std::string RefusalOf(const std::string& path) {
   if (size < ShortestModule)
     return path + ": " + std::to_string(size) + " bytes, too short for a module";
   return {};
-}
-
-// Written beside the target and renamed over it, so that a failed write
-// leaves no half-written file.
-bool WriteAtomically(const std::string& path, const std::function<bool(const std::string&)>& write) {
-  std::string temporary = path + ".part";
-  std::error_code error;
-  if (!write(temporary)) {
-    std::filesystem::remove(temporary, error);
-    return false;
-  }
-  std::filesystem::rename(temporary, path, error);
-  return !error;
-}
-
-bool WriteText(const std::string& path, const std::string& text) {
-  std::ofstream file(path, std::ios::binary);
-  file << text;
-  return bool(file.flush());
 }
 
 int RenderHeadless(PlayerMachine& machine, const Options& options, gusplay::PortLog& log) {
@@ -72,15 +52,11 @@ int RenderHeadless(PlayerMachine& machine, const Options& options, gusplay::Port
     }
   }
   machine.stop();
-  if (!options.portLogPath.empty() &&
-      !WriteAtomically(options.portLogPath,
-                       [&](const std::string& path) { return WriteText(path, log.text()); })) {
+  if (!options.portLogPath.empty() && !files::WriteWholeFile(options.portLogPath, log.text()).empty()) {
     std::fprintf(stderr, "gusplay: cannot write %s\n", options.portLogPath.c_str());
     return 1;
   }
-  if (wav && !WriteAtomically(options.wavPath, [&](const std::string& path) {
-        return host::writeWav(path, sound, emu::OutputRateHz);
-      })) {
+  if (wav && !host::writeWav(options.wavPath, sound, emu::OutputRateHz)) {
     std::fprintf(stderr, "gusplay: cannot write %s\n", options.wavPath.c_str());
     return 1;
   }

@@ -2,16 +2,19 @@
 
 #include <png.h>
 
+#include "output_file.h"
+
 #include <cstdio>
 #include <memory>
 
 namespace host {
 
 namespace {
-using File = std::unique_ptr<FILE, int (*)(FILE*)>;
-}
 
-bool writePng(const std::string& path, const uint32_t* pixels, int width, int height) {
+using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+
+bool writePngTo(const std::string& path, const uint32_t* pixels, int width, int height) {
   File file(std::fopen(path.c_str(), "wb"), std::fclose);
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -43,20 +46,7 @@ bool writePng(const std::string& path, const uint32_t* pixels, int width, int he
   return std::fflush(file.get()) == 0;
 }
 
-bool readPng(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_BGRA;
-  width = int(image.width);
-  height = int(image.height);
-  pixels.assign(size_t(width) * size_t(height), 0);
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return false;
-  for (uint32_t& p : pixels) p |= 0xFF000000u;
-  return true;
-}
-
-bool writeWav(const std::string& path, const std::vector<int16_t>& stereo, uint32_t rateHz) {
+bool writeWavTo(const std::string& path, const std::vector<int16_t>& stereo, uint32_t rateHz) {
   File file(std::fopen(path.c_str(), "wb"), std::fclose);
   if (!file) return false;
   uint32_t dataBytes = uint32_t(stereo.size() * 2);
@@ -82,6 +72,33 @@ bool writeWav(const std::string& path, const std::vector<int16_t>& stereo, uint3
   put32(dataBytes);
   for (int16_t s : stereo) put16(uint16_t(s));
   return std::fflush(file.get()) == 0 && !std::ferror(file.get());
+}
+
+}  // namespace
+
+bool writePng(const std::string& path, const uint32_t* pixels, int width, int height) {
+  return files::WriteAtomically(path, [&](const std::filesystem::path& temporary) {
+           return writePngTo(temporary.string(), pixels, width, height);
+         }).empty();
+}
+
+bool writeWav(const std::string& path, const std::vector<int16_t>& stereo, uint32_t rateHz) {
+  return files::WriteAtomically(path, [&](const std::filesystem::path& temporary) {
+           return writeWavTo(temporary.string(), stereo, rateHz);
+         }).empty();
+}
+
+bool readPng(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_BGRA;
+  width = int(image.width);
+  height = int(image.height);
+  pixels.assign(size_t(width) * size_t(height), 0);
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return false;
+  for (uint32_t& p : pixels) p |= 0xFF000000u;
+  return true;
 }
 
 }  // namespace host

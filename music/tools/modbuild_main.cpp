@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "file_io.h"
+#include "output_file.h"
 #include "modsource.h"
 
 namespace {
@@ -13,16 +14,6 @@ constexpr const char* kUsage =
     "  builds the module OUTPUT from SOURCE; WAV samples are found beside SOURCE\n"
     "  --length        also print the song's length in seconds before it ends or loops\n"
     "  --depfile FILE  write the files OUTPUT was made from, as a make rule\n";
-
-std::string DepfileEscaped(const std::string& path) {
-  std::string out;
-  for (char c : path) {
-    if (c == ' ' || c == '#' || c == '\\') out += '\\';
-    if (c == '$') out += '$';
-    out += c;
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -68,15 +59,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<std::uint8_t> bytes = modsource::WriteModule(parsed.module);
-  std::string problem = modsource::WriteWholeFile(output, std::string(bytes.begin(), bytes.end()));
+  std::string problem = files::WriteWholeFile(output, std::string(bytes.begin(), bytes.end()));
   if (!problem.empty()) {
     std::fprintf(stderr, "modbuild: %s\n", problem.c_str());
     return 1;
   }
   if (!depfile.empty()) {
-    std::string rule = DepfileEscaped(output.string()) + ": " + DepfileEscaped(source.string());
-    for (const auto& input : parsed.inputFiles) rule += " " + DepfileEscaped(input.string());
-    problem = modsource::WriteWholeFile(depfile, rule + "\n");
+    std::string rule = files::EscapeForDepfile(output.string()) + ": " + files::EscapeForDepfile(source.string());
+    for (const auto& input : parsed.inputFiles) rule += " " + files::EscapeForDepfile(input.string());
+    problem = files::WriteWholeFile(depfile, rule + "\n");
     if (!problem.empty()) {
       std::fprintf(stderr, "modbuild: %s\n", problem.c_str());
       return 1;
