@@ -77,11 +77,6 @@ void WriteMixControl(const GusCard& card, uint8_t value) {
   pc::Out8(Port(card, PortMixControl), value);
 }
 
-void WriteDram(const GusCard& card, uint32_t address, uint8_t value) {
-  WriteRegister16(card, RegDramAddressLow, uint16_t(address));
-  WriteRegister8(card, RegDramAddressHigh, uint8_t(address >> 16));
-  pc::Out8(Port(card, PortDramData), value);
-}
 
 void SetChannelPans(const GusCard& card, uint16_t channelCount) {
   const uint8_t* row = PanRow(channelCount);

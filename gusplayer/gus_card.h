@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "pc/pc.h"
+
 namespace gus {
 
 // Ports, as offsets from the card's base port.
@@ -99,7 +101,14 @@ void GusDelay(const GusCard& card);
 // stopped, voices 0..19 at the silence level; fills the FrequencyTable first.
 void GusInit(GusCard& card);
 // Writes one byte of card memory; both address registers are written every time.
-void WriteDram(const GusCard& card, uint32_t address, uint8_t value);
+// Inline: the loader calls it for every byte of every sample.
+inline void WriteDram(const GusCard& card, uint32_t address, uint8_t value) {
+  pc::Out8(uint16_t(card.BasePort + PortRegisterSelect), RegDramAddressLow);
+  pc::Out16(uint16_t(card.BasePort + PortData16), uint16_t(address));
+  pc::Out8(uint16_t(card.BasePort + PortRegisterSelect), RegDramAddressHigh);
+  pc::Out8(uint16_t(card.BasePort + PortData8), uint8_t(address >> 16));
+  pc::Out8(uint16_t(card.BasePort + PortDramData), value);
+}
 // Voices 0..channelCount-1 take the PanTable row of channelCount.
 void SetChannelPans(const GusCard& card, uint16_t channelCount);
 
