@@ -1,6 +1,5 @@
 #include "devices/gus_install.h"
 
-#include <charconv>
 #include <iostream>
 
 #include "devices/gf1.h"
@@ -9,28 +8,18 @@ namespace emu {
 
 namespace {
 
+// The prompt's choices, 200h + 10h x digit.
 constexpr uint16_t FirstCandidateBase = 0x200;
-constexpr uint16_t CandidateCount = 10;
+constexpr uint16_t LastCandidateBase = 0x290;
 // The card's high window reaches P+107h.
 constexpr uint32_t HighestBase = 0xFEF0;
 
 }  // namespace
 
 std::optional<GusPlacement> ParseGusPlacement(const std::string& text) {
-  GusPlacement placement;
-  if (text == "none") return placement;
-  if (text == "any") {
-    for (uint16_t digit = 0; digit < CandidateCount; ++digit)
-      placement.basePorts.push_back(uint16_t(FirstCandidateBase + 0x10 * digit));
-    return placement;
-  }
-  uint32_t port = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port, 16);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-      port > HighestBase || port % 0x10 != 0)
-    return std::nullopt;
-  placement.basePorts.push_back(uint16_t(port));
-  return placement;
+  auto bases = parseCardBases(text, FirstCandidateBase, LastCandidateBase, HighestBase);
+  if (!bases) return std::nullopt;
+  return GusPlacement{*bases};
 }
 
 void InstallGusCard(Machine& machine, std::vector<std::unique_ptr<SoundSource>>& devices) {

@@ -6,13 +6,17 @@ namespace emu {
 
 uint16_t MouseDriver::reset() {
   if (!installed_) return 0;
+  fullScreenAndCentre();
+  return 0xFFFF;
+}
+
+void MouseDriver::fullScreenAndCentre() {
   minX_ = 0;
   maxX_ = uint16_t(screenWidth_ - 1);
   minY_ = 0;
   maxY_ = uint16_t(screenHeight_ - 1);
   x_ = screenWidth_ / 2;
   y_ = screenHeight_ / 2;
-  return 0xFFFF;
 }
 
 void MouseDriver::read(uint16_t& buttons, uint16_t& x, uint16_t& y) {
@@ -56,12 +60,7 @@ void MouseDriver::videoModeChanged(uint8_t mode) {
   // Mode 13h reports pixels; text mode 03h reports 8 units per character cell.
   screenWidth_ = mode == 0x13 ? 320 : 640;
   screenHeight_ = 200;
-  minX_ = 0;
-  maxX_ = uint16_t(screenWidth_ - 1);
-  minY_ = 0;
-  maxY_ = uint16_t(screenHeight_ - 1);
-  x_ = screenWidth_ / 2;
-  y_ = screenHeight_ / 2;
+  fullScreenAndCentre();
 }
 
 void MouseDriver::hostMoved(int x, int y) {

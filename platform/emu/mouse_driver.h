@@ -36,6 +36,7 @@ class MouseDriver {
   uint16_t maxY() const { return maxY_; }
 
  private:
+  void fullScreenAndCentre();
   void clampPosition();
 
   bool installed_;

@@ -52,4 +52,20 @@ std::string applyProfileText(Profile& profile, const std::string& text) {
   return {};
 }
 
+std::optional<std::vector<uint16_t>> parseCardBases(const std::string& text, uint16_t firstAny, uint16_t lastAny,
+                                                    uint32_t highest) {
+  std::vector<uint16_t> bases;
+  if (text == "none") return bases;
+  if (text == "any") {
+    for (uint32_t base = firstAny; base <= lastAny; base += 0x10) bases.push_back(uint16_t(base));
+    return bases;
+  }
+  uint32_t base = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), base, 16);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || base > highest || base % 0x10 != 0)
+    return std::nullopt;
+  bases.push_back(uint16_t(base));
+  return bases;
+}
+
 }  // namespace emu

@@ -1,6 +1,5 @@
 #include "kit/kit_devices.h"
 
-#include <charconv>
 #include <iostream>
 
 #include "devices/lpt_dac.h"
@@ -52,19 +51,7 @@ bool SharesPorts(const std::vector<uint16_t>& blasterPorts, const std::vector<ui
 }  // namespace
 
 std::optional<std::vector<uint16_t>> ParseBlasterPorts(const std::string& text) {
-  std::vector<uint16_t> ports;
-  if (text == "none") return ports;
-  if (text == "any") {
-    for (uint16_t port = FirstBlasterPort; port <= LastBlasterPort; port += 0x10) ports.push_back(port);
-    return ports;
-  }
-  uint32_t port = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port, 16);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-      port > HighestBlasterPort || port % 0x10 != 0)
-    return std::nullopt;
-  ports.push_back(uint16_t(port));
-  return ports;
+  return parseCardBases(text, FirstBlasterPort, LastBlasterPort, HighestBlasterPort);
 }
 
 std::optional<bool> ParsePresence(const std::string& text) {

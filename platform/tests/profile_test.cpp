@@ -23,4 +23,13 @@ TEST(Profile, BadTextIsRefusedWithAReason) {
   }
 }
 
+TEST(Profile, CardBases) {
+  using Bases = std::optional<std::vector<uint16_t>>;
+  EXPECT_EQ(emu::parseCardBases("none", 0x210, 0x230, 0xFFF0), Bases(std::vector<uint16_t>{}));
+  EXPECT_EQ(emu::parseCardBases("any", 0x210, 0x230, 0xFFF0), Bases(std::vector<uint16_t>{0x210, 0x220, 0x230}));
+  EXPECT_EQ(emu::parseCardBases("2a0", 0x210, 0x230, 0xFFF0), Bases(std::vector<uint16_t>{0x2A0}));
+  for (const char* bad : {"", "245", "x", "240h", "10000", "fff0 "})
+    EXPECT_EQ(emu::parseCardBases(bad, 0x210, 0x230, 0xFFE0), std::nullopt) << bad;
+}
+
 }  // namespace
