@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "kit_session.h"
 #include "test_module.h"
 
 namespace {
@@ -34,8 +35,9 @@ MagazineRunResult RunMagazine(const std::string& name, const std::vector<uint8_t
   fs::create_directories(folder);
   if (!module.empty()) kit_test::WriteFile((folder / "tombrel.mo5").string(), module);
   std::ofstream(folder / "keys") << keys;
-  std::string command = "cd '" + folder.string() + "' && '" MAGREADER_PATH
-                        "' --headless --max-frames 140 --wav sound.wav < keys > output 2> errors";
+  std::string mixer = kit_test::ChosenMixerIsOwn() ? "own" : "libopenmpt";
+  std::string command = "cd '" + folder.string() + "' && '" MAGREADER_PATH "' --kit-mixer " + mixer +
+                        " --headless --max-frames 140 --wav sound.wav < keys > output 2> errors";
   MagazineRunResult run;
   run.status = std::system(command.c_str());
   run.output = Slurp(folder / "output");

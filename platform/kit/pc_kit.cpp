@@ -1,18 +1,41 @@
 // The kit's operations as the system reaches them: the program's one kit.
-#include "module_kit.h"
+#include "pc_kit.h"
+
+#include "kit_core/module_kit.h"
+#include "kit_core/own_mixer.h"
+#include "openmpt_mixer.h"
 #include "pc/kit.h"
+
+namespace vmk {
+
+namespace {
+
+const Mixer* chosenMixer = &OwnMixer;
+
+ModuleKit& TheKit() {
+  static ModuleKit kit(*chosenMixer);
+  return kit;
+}
+
+}  // namespace
+
+void SelectMixer(const Mixer& mixer) { chosenMixer = &mixer; }
+
+std::optional<const Mixer*> MixerNamed(const std::string& name) {
+  if (name == "own") return &OwnMixer;
+  if (name == "libopenmpt") return &OpenmptMixer;
+  return std::nullopt;
+}
+
+}  // namespace vmk
 
 namespace pc::kit {
 
-namespace {
-vmk::ModuleKit theKit;
-}
-
-void SetupDialog() { theKit.setupDialog(); }
-void InitDevice() { theKit.initDevice(); }
-uint16_t LoadModule(const char* fileName) { return theKit.loadModule(fileName); }
-void Start() { theKit.start(); }
-void Stop() { theKit.stop(); }
-void Release() { theKit.release(); }
+void SetupDialog() { vmk::TheKit().setupDialog(); }
+void InitDevice() { vmk::TheKit().initDevice(); }
+uint16_t LoadModule(const char* fileName) { return vmk::TheKit().loadModule(fileName); }
+void Start() { vmk::TheKit().start(); }
+void Stop() { vmk::TheKit().stop(); }
+void Release() { vmk::TheKit().release(); }
 
 }  // namespace pc::kit

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kit/device_output.h"
+#include "kit_core/device_output.h"
 
 namespace {
 

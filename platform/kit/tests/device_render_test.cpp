@@ -88,9 +88,12 @@ struct BandCase {
 
 class Bandwidth : public ::testing::TestWithParam<BandCase> {};
 
-// libopenmpt renders at the replay rate, so a tone well below half of it is
-// heard and one above half of it is not (it leaves no alias either).
+// Both mixers render at the replay rate, so a tone well below half of it is
+// heard. libopenmpt's resampler also takes out one above half of it, alias
+// and all; the kit's own mixer steps through the sample as the DOS mixers
+// do, and such a tone folds back below half the rate.
 TEST_P(Bandwidth, FollowsTheReplayRate) {
+  if (!GetParam().heard && kit_test::ChosenMixerIsOwn()) GTEST_SKIP() << "the own mixer does not band-limit";
   KitSession session(std::string("1") + GetParam().rateKey, kit_test::WriteModule(kit_test::TonePlan(GetParam().period)));
   session.kit.start();
   session.machine.record(Second / 4);

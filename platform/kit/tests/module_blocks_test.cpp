@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "kit/module_blocks.h"
+#include "kit/openmpt_mixer.h"
+#include "kit_core/module_blocks.h"
 #include "kit_machine.h"
 #include "pc/pc.h"
 #include "test_module.h"

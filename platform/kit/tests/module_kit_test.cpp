@@ -5,8 +5,7 @@
 #include <random>
 
 #include "devices/sound_blaster.h"
-#include "kit/device_output.h"
-#include "kit/mixer.h"
+#include "kit_core/device_output.h"
 #include "kit_session.h"
 #include "reference.h"
 #include "test_module.h"
@@ -188,19 +187,23 @@ struct PlaybackCase {
 
 class Playback : public ::testing::TestWithParam<PlaybackCase> {};
 
-TEST_P(Playback, MatchesLibopenmptBeforeTheDevicesQuantisation) {
+TEST_P(Playback, MatchesTheMixerBeforeTheDevicesQuantisation) {
   std::vector<uint8_t> file = Song();
-  KitSession session(GetParam().keys, file);
-  uint16_t divisor = session.kit.settings().timerDivisor;
-  session.kit.start();
-  PortLog log(session.machine.machine().ports());
-  session.machine.machine().advanceBy(Second / 2);
-  session.kit.stop();
-  std::vector<uint8_t> observed = GetParam().observed(log);
+  uint16_t divisor = 0;
+  std::vector<uint8_t> observed;
+  {
+    KitSession session(GetParam().keys, file);
+    divisor = session.kit.settings().timerDivisor;
+    session.kit.start();
+    PortLog log(session.machine.machine().ports());
+    session.machine.machine().advanceBy(Second / 2);
+    session.kit.stop();
+    observed = GetParam().observed(log);
+  }
 
   size_t frames = vmk::ReplayRateHz(divisor) / 2 - 1;
   std::vector<int16_t> reference =
-      kit_test::ReferenceRender(file, vmk::ReplayRateHz(divisor), frames, vmk::Mixer::BlockFrames);
+      kit_test::MixerRender(kit_test::ChosenMixer(), file, vmk::ReplayRateHz(divisor), frames);
   Samples samples;
   for (size_t i = 0; i < frames; ++i) samples.push_back({reference[2 * i], reference[2 * i + 1]});
   std::vector<uint8_t> expected = GetParam().expected(samples, divisor);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kit/setup_dialog.h"
+#include "kit_core/setup_dialog.h"
 #include "kit_machine.h"
 
 namespace {

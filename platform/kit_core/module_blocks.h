@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <vector>
+
+#include "pc/pc.h"
 
 namespace vmk {
 
@@ -14,9 +14,14 @@ struct ModuleBlocks {
   uint16_t header = 0;  // segment, 0 when nothing is loaded
   uint16_t patterns = 0;
   uint32_t patternBytes = 0;
-  std::array<uint16_t, MaxSamples> samples{};  // segment, 0 for a sample without data
-  std::array<uint32_t, MaxSamples> sampleBytes{};
+  uint16_t samples[MaxSamples] = {};  // segment, 0 for a sample without data
+  uint32_t sampleBytes[MaxSamples] = {};
 };
+
+// The MOD file's words are big-endian.
+inline uint16_t ReadBigEndian(uint16_t segment, uint16_t offset) {
+  return uint16_t(pc::ReadByte(segment, offset) << 8 | pc::ReadByte(segment, uint16_t(offset + 1)));
+}
 
 // DOS's "invalid format": the load's answer for a file that is not one of the
 // kit's forms.
@@ -29,8 +34,5 @@ constexpr uint16_t InvalidFormat = 0x0B;
 uint16_t LoadModuleBlocks(const char* fileName, ModuleBlocks& module);
 // Gives every block back, in the reverse order of the load.
 void FreeModuleBlocks(ModuleBlocks& module);
-
-// The loaded module as one 31-sample, 4-channel module file, for the mixer.
-std::vector<uint8_t> ModuleImage(const ModuleBlocks& module);
 
 }  // namespace vmk

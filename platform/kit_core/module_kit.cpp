@@ -1,7 +1,5 @@
 #include "module_kit.h"
 
-#include <cassert>
-
 #include "setup_dialog.h"
 
 namespace vmk {
@@ -42,8 +40,6 @@ uint8_t CardVector(const Settings& settings) { return uint8_t(MasterIrqVectorBas
 
 }  // namespace
 
-ModuleKit::~ModuleKit() { assert(!playing_ && "a kit is destroyed while it plays"); }
-
 void ModuleKit::setupDialog() { settings_ = RunSetupDialog(); }
 
 void ModuleKit::initDevice() { output_.init(settings_); }
@@ -51,24 +47,26 @@ void ModuleKit::initDevice() { output_.init(settings_); }
 uint16_t ModuleKit::loadModule(const char* fileName) {
   release();
   if (uint16_t error = LoadModuleBlocks(fileName, module_)) return error;
-  mixer_ = Mixer::Create(ModuleImage(module_), ReplayRateHz(settings_.timerDivisor));
-  if (mixer_) return 0;
+  loaded_ = mixer_.load(module_, ReplayRateHz(settings_.timerDivisor));
+  if (loaded_) return 0;
   FreeModuleBlocks(module_);
   return InvalidFormat;
 }
 
 void ModuleKit::start() {
-  if (!mixer_ || playing_) return;
-  assert(!playingKit && "another kit plays");
+  if (!loaded_ || playing_ || playingKit) return;
+  // The whole ring is mixed before the first interrupt.
+  ringPosition_ = 0;
+  mixer_.render(ring_, RingFrames);
   pc::DisableInterrupts();
   playingKit = this;
   playing_ = true;
   clocksSinceBiosTick_ = 0;
   savedTimer_ = pc::GetVector(TimerVector);
-  pc::SetVector(TimerVector, pc::MakeInterruptEntry(MixingHandler, savedTimer_));
+  pc::SetVector(TimerVector, pc::MakeInterruptEntry(mixingHandler, savedTimer_));
   if (UsesBlaster(settings_.device)) {
     savedCard_ = pc::GetVector(CardVector(settings_));
-    pc::SetVector(CardVector(settings_), pc::MakeInterruptEntry(CardHandler, savedCard_));
+    pc::SetVector(CardVector(settings_), pc::MakeInterruptEntry(cardHandler, savedCard_));
   }
   output_.start();
   SetTimer0(settings_.timerDivisor);
@@ -91,25 +89,44 @@ void ModuleKit::stop() {
 
 void ModuleKit::release() {
   stop();
-  mixer_.reset();
+  if (loaded_) mixer_.release();
+  loaded_ = false;
   FreeModuleBlocks(module_);
 }
 
-// One sample per timer interrupt. The controller ends the interrupt by
+// Mixes the half of the ring that starts at `first` with interrupts on, so
+// that the device keeps its pace from the other half meanwhile. A call that
+// comes while a half is still being mixed only plays its frame.
+void ModuleKit::mixHalf(uint16_t first) {
+  if (mixing_) return;
+  mixing_ = true;
+  pc::EnableInterrupts();
+  mixer_.render(ring_ + first, HalfRingFrames);
+  pc::DisableInterrupts();
+  mixing_ = false;
+}
+
+// One frame per timer interrupt, and each time a half of the ring has been
+// played, that half is mixed anew. The controller ends the interrupt by
 // itself; the saved handler (the BIOS clock) still gets one call per 65536
 // timer clocks, its own rate.
-bool ModuleKit::MixingHandler() {
+bool ModuleKit::mixingHandler() {
   ModuleKit& kit = *playingKit;
-  kit.output_.write(kit.mixer_->next());
+  kit.output_.write(kit.ring_[kit.ringPosition_]);
+  kit.ringPosition_ = uint16_t((kit.ringPosition_ + 1) % RingFrames);
+  bool chain = false;
   kit.clocksSinceBiosTick_ += kit.settings_.timerDivisor;
-  if (kit.clocksSinceBiosTick_ < BiosTickClocks) return false;
-  kit.clocksSinceBiosTick_ -= BiosTickClocks;
-  return true;
+  if (kit.clocksSinceBiosTick_ >= BiosTickClocks) {
+    kit.clocksSinceBiosTick_ -= BiosTickClocks;
+    chain = true;
+  }
+  if (kit.ringPosition_ % HalfRingFrames == 0) kit.mixHalf(uint16_t(kit.ringPosition_ ^ HalfRingFrames));
+  return chain;
 }
 
 // Direct output raises no card interrupt. One that comes all the same is
 // acknowledged at the DSP, so that the card lets its line fall.
-bool ModuleKit::CardHandler() {
+bool ModuleKit::cardHandler() {
   pc::In8(uint16_t(playingKit->settings_.blasterPort + DspReadStatus));
   return false;
 }

@@ -1,23 +1,27 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "device_output.h"
 #include "mixer.h"
 #include "module_blocks.h"
 #include "pc/pc.h"
 #include "settings.h"
+#include "stereo_sample.h"
 
 namespace vmk {
 
-// The module kit behind the six operations, on the bound machine. A program
-// has one (pc_kit.cpp); tests make their own. One kit plays at a time: the
-// interrupt handlers are plain functions and find the playing kit.
+// The module kit behind the six operations, mixing with `mixer`. A program
+// has one; tests make their own. One kit plays at a time: the interrupt
+// handlers are plain functions and find the playing kit.
 class ModuleKit {
  public:
-  ModuleKit() = default;
-  ~ModuleKit();
+  // Frames mixed ahead of the device, in two halves: the mixing handler plays
+  // from one while the other is mixed.
+  static constexpr uint16_t RingFrames = 512;
+  static constexpr uint16_t HalfRingFrames = RingFrames / 2;
+
+  explicit ModuleKit(const Mixer& mixer) : mixer_(mixer) {}
   ModuleKit(const ModuleKit&) = delete;
   ModuleKit& operator=(const ModuleKit&) = delete;
 
@@ -38,18 +42,23 @@ class ModuleKit {
   const ModuleBlocks& module() const { return module_; }
 
  private:
-  static bool MixingHandler();
-  static bool CardHandler();
+  static bool mixingHandler();
+  static bool cardHandler();
+  void mixHalf(uint16_t first);
 
+  const Mixer& mixer_;
   Settings settings_;
   DeviceOutput output_;
   ModuleBlocks module_;
-  std::unique_ptr<Mixer> mixer_;
+  bool loaded_ = false;
   bool playing_ = false;
   pc::FarPointer savedTimer_{};
   pc::FarPointer savedCard_{};
   // Timer clocks since the BIOS clock's handler last had its call.
   uint32_t clocksSinceBiosTick_ = 0;
+  StereoSample ring_[RingFrames] = {};
+  uint16_t ringPosition_ = 0;  // the next frame the device plays
+  bool mixing_ = false;
 };
 
 }  // namespace vmk

@@ -1,9 +1,5 @@
 #include "module_blocks.h"
 
-#include <algorithm>
-#include <cstring>
-#include <initializer_list>
-
 #include "pc/pc.h"
 
 namespace vmk {
@@ -16,8 +12,6 @@ constexpr uint16_t SignatureOffset = 1080;
 constexpr uint16_t TitleBytes = 20;
 constexpr uint16_t SampleHeaderBytes = 30;
 constexpr uint16_t SampleLengthField = 22;
-constexpr uint16_t LoopStartField = 26;
-constexpr uint16_t LoopLengthField = 28;
 constexpr uint16_t SongLengthOffset31 = 950;
 constexpr uint16_t SongLengthOffset15 = 470;
 constexpr uint16_t OrderCount = 128;
@@ -28,19 +22,24 @@ constexpr uint16_t ChunkParagraphs = ChunkBytes / 16;
 
 uint16_t ParagraphsFor(uint32_t bytes) { return uint16_t((bytes + 15) / 16); }
 
-uint16_t ReadBigEndian(uint16_t segment, uint16_t offset) {
-  return uint16_t(pc::ReadByte(segment, offset) << 8 | pc::ReadByte(segment, uint16_t(offset + 1)));
+uint16_t ChunkOf(uint32_t bytes, uint32_t done) {
+  return uint16_t(bytes - done < ChunkBytes ? bytes - done : ChunkBytes);
+}
+
+bool SameMark(const char* mark, const char* expected, uint16_t length = 4) {
+  for (uint16_t i = 0; i < length; ++i)
+    if (mark[i] != expected[i]) return false;
+  return true;
 }
 
 // Other trackers' marks for 1, 2, 3 or 5 to 32 channels.
 bool MarksOtherChannelCount(const char mark[4]) {
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (!std::memcmp(mark, "OCTA", 4) || !std::memcmp(mark, "FLT8", 4) || !std::memcmp(mark, "CD81", 4))
+  if (SameMark(mark, "OCTA") || SameMark(mark, "FLT8") || SameMark(mark, "CD81")) return true;
+  if (digit(mark[0]) && SameMark(mark + 1, "CHN", 3)) return mark[0] != '4';
+  if (digit(mark[0]) && digit(mark[1]) && (SameMark(mark + 2, "CH", 2) || SameMark(mark + 2, "CN", 2)))
     return true;
-  if (digit(mark[0]) && !std::memcmp(mark + 1, "CHN", 3)) return mark[0] != '4';
-  if (digit(mark[0]) && digit(mark[1]) && (!std::memcmp(mark + 2, "CH", 2) || !std::memcmp(mark + 2, "CN", 2)))
-    return true;
-  if (!std::memcmp(mark, "TDZ", 3) && digit(mark[3])) return mark[3] != '4';
+  if (SameMark(mark, "TDZ", 3) && digit(mark[3])) return mark[3] != '4';
   return false;
 }
 
@@ -50,13 +49,13 @@ uint16_t AllocateCleared(uint32_t bytes, uint16_t& segment) {
   uint16_t largest = 0;
   if (uint16_t error = pc::dos::Allocate(ParagraphsFor(bytes), segment, largest)) return error;
   for (uint32_t done = 0; done < bytes; done += ChunkBytes)
-    pc::Fill(uint16_t(segment + done / 16), 0, 0, std::min<uint32_t>(ChunkBytes, bytes - done));
+    pc::Fill(uint16_t(segment + done / 16), 0, 0, ChunkOf(bytes, done));
   return 0;
 }
 
 uint16_t ReadInto(uint16_t handle, uint16_t segment, uint32_t bytes) {
   for (uint32_t done = 0; done < bytes; done += ChunkBytes, segment += ChunkParagraphs) {
-    uint16_t count = uint16_t(std::min<uint32_t>(ChunkBytes, bytes - done));
+    uint16_t count = ChunkOf(bytes, done);
     uint16_t got = 0;
     if (uint16_t error = pc::dos::Read(handle, segment, 0, count, got)) return error;
     if (got < count) return 0;
@@ -69,7 +68,7 @@ uint16_t ReadModule(uint16_t handle, ModuleBlocks& module) {
   if (uint16_t error = ReadInto(handle, module.header, HeaderBytes31)) return error;
   char mark[4];
   for (uint16_t i = 0; i < 4; ++i) mark[i] = char(pc::ReadByte(module.header, uint16_t(SignatureOffset + i)));
-  module.thirtyOneSamples = !std::memcmp(mark, "M.K.", 4) || !std::memcmp(mark, "FLT4", 4);
+  module.thirtyOneSamples = SameMark(mark, "M.K.") || SameMark(mark, "FLT4");
   if (!module.thirtyOneSamples) {
     if (MarksOtherChannelCount(mark)) return InvalidFormat;
     // A 15-sample module: its patterns start right after the shorter header.
@@ -81,7 +80,10 @@ uint16_t ReadModule(uint16_t handle, ModuleBlocks& module) {
   uint16_t orders = uint16_t((module.thirtyOneSamples ? SongLengthOffset31 : SongLengthOffset15) + 2);
   uint32_t patternCount = 0;
   for (uint16_t i = 0; i < OrderCount; ++i)
-    patternCount = std::max<uint32_t>(patternCount, pc::ReadByte(module.header, uint16_t(orders + i)) + 1u);
+    {
+    uint32_t used = pc::ReadByte(module.header, uint16_t(orders + i)) + 1u;
+    if (used > patternCount) patternCount = used;
+  }
   module.patternBytes = patternCount * PatternBytes;
   if (uint16_t error = AllocateCleared(module.patternBytes, module.patterns)) return error;
   if (uint16_t error = ReadInto(handle, module.patterns, module.patternBytes)) return error;
@@ -96,31 +98,6 @@ uint16_t ReadModule(uint16_t handle, ModuleBlocks& module) {
     if (uint16_t error = ReadInto(handle, module.samples[i], bytes)) return error;
   }
   return 0;
-}
-
-void AppendBlock(std::vector<uint8_t>& image, uint16_t segment, uint32_t bytes) {
-  for (uint32_t i = 0; i < bytes; ++i)
-    image.push_back(pc::ReadByte(uint16_t(segment + i / 16), uint16_t(i % 16)));
-}
-
-void PutBigEndian(std::vector<uint8_t>& image, size_t at, uint16_t value) {
-  image[at] = uint8_t(value >> 8);
-  image[at + 1] = uint8_t(value);
-}
-
-// The 15-sample header in the 31-sample layout: samples 16-31 empty, loops
-// from bytes to words, and the "M.K." mark.
-void Widen15SampleHeader(std::vector<uint8_t>& image) {
-  std::vector<uint8_t> wide(HeaderBytes31, 0);
-  std::copy_n(image.begin(), TitleBytes + 15 * SampleHeaderBytes, wide.begin());
-  for (int i = 0; i < 15; ++i) {
-    size_t sample = TitleBytes + size_t(i) * SampleHeaderBytes;
-    for (uint16_t field : {LoopStartField, LoopLengthField})
-      PutBigEndian(wide, sample + field, uint16_t((image[sample + field] << 8 | image[sample + field + 1]) / 2));
-  }
-  std::copy_n(image.begin() + SongLengthOffset15, 2 + OrderCount, wide.begin() + SongLengthOffset31);
-  std::memcpy(wide.data() + SignatureOffset, "M.K.", 4);
-  image = std::move(wide);
 }
 
 }  // namespace
@@ -141,16 +118,6 @@ void FreeModuleBlocks(ModuleBlocks& module) {
   if (module.patterns) pc::dos::Free(module.patterns);
   if (module.header) pc::dos::Free(module.header);
   module = ModuleBlocks{};
-}
-
-std::vector<uint8_t> ModuleImage(const ModuleBlocks& module) {
-  std::vector<uint8_t> image;
-  AppendBlock(image, module.header, module.thirtyOneSamples ? HeaderBytes31 : HeaderBytes15);
-  if (!module.thirtyOneSamples) Widen15SampleHeader(image);
-  AppendBlock(image, module.patterns, module.patternBytes);
-  for (int i = 0; i < ModuleBlocks::MaxSamples; ++i)
-    if (module.samples[i]) AppendBlock(image, module.samples[i], module.sampleBytes[i]);
-  return image;
 }
 
 }  // namespace vmk

@@ -1,0 +1,159 @@
+// Ticks, rows and positions: when the song reads its cells and where it goes.
+#include "pitch.h"
+#include "player.h"
+
+namespace vmk {
+
+namespace {
+
+constexpr uint8_t NoteDelay = 0xD;
+constexpr uint8_t ExtendedCommand = 0xE;
+constexpr uint8_t TonePortamento = 0x3;
+constexpr uint8_t TonePortamentoVolumeSlide = 0x5;
+constexpr uint8_t SampleOffset = 0x9;
+constexpr uint8_t SetFinetune = 0x5;
+constexpr uint8_t MaxVolume = 64;
+// Channels 0 and 3 play on the left, 1 and 2 on the right, as on the Amiga.
+constexpr Side ChannelSide[SongChannels] = {Side::Left, Side::Right, Side::Right, Side::Left};
+
+uint8_t High(uint8_t param) { return uint8_t(param >> 4); }
+uint8_t Low(uint8_t param) { return uint8_t(param & 0x0F); }
+
+bool DelaysNote(const Cell& cell) {
+  return cell.effect == ExtendedCommand && High(cell.param) == NoteDelay && Low(cell.param) != 0;
+}
+
+void ReadRow(Player& player) {
+  for (uint8_t i = 0; i < SongChannels; ++i) {
+    Channel& channel = player.channels[i];
+    Cell cell = ReadCell(*player.song, player.order, player.row, i);
+    if (DelaysNote(cell)) {
+      // The whole cell waits for its tick.
+      channel.delayedCell = cell;
+      channel.effect = cell.effect;
+      channel.param = cell.param;
+      continue;
+    }
+    TakeCell(player, i, cell);
+  }
+}
+
+void AdvanceRow(Player& player) {
+  if (player.positionSet) {
+    player.positionSet = false;
+    player.order = player.nextOrder;
+    player.row = player.nextRow;
+  } else if (++player.row == PatternRows) {
+    player.row = 0;
+    ++player.order;
+  }
+  if (player.order >= player.song->length) player.order = player.song->restart;
+}
+
+// A tick lasts 2.5 / tempo seconds, in whole frames; the remainders add up.
+void StartTickFrames(Player& player) {
+  uint32_t scaled = player.rateHz * 5 + player.tickRemainder;
+  uint16_t divisor = uint16_t(2 * player.tempo);
+  player.framesLeftInTick = uint16_t(scaled / divisor);
+  player.tickRemainder = uint16_t(scaled % divisor);
+}
+
+void UpdateVoices(Player& player) {
+  for (uint8_t i = 0; i < SongChannels; ++i) {
+    Channel& channel = player.channels[i];
+    Voice& voice = player.voices[i];
+    int16_t volume = int16_t(channel.volume + channel.volumeShift);
+    voice.volume = uint8_t(volume < 0 ? 0 : volume > MaxVolume ? MaxVolume : volume);
+    int16_t period = int16_t(channel.period + channel.periodShift);
+    voice.step = channel.period == 0 || period <= 0
+                     ? 0
+                     : StepFor(player.stepConstant, uint16_t(period), channel.finetune, channel.semitones);
+  }
+}
+
+void PlayTick(Player& player) {
+  for (Channel& channel : player.channels) {
+    channel.periodShift = 0;
+    channel.semitones = 0;
+    channel.volumeShift = 0;
+  }
+  if (player.tick == 0 && !player.repeatingRow) {
+    ReadRow(player);
+  } else {
+    for (uint8_t i = 0; i < SongChannels; ++i) RunTickEffect(player, player.channels[i], i);
+  }
+  UpdateVoices(player);
+  StartTickFrames(player);
+  if (++player.tick < player.speed) return;
+  player.tick = 0;
+  player.repeatingRow = player.patternDelay != 0;
+  if (player.repeatingRow) {
+    --player.patternDelay;
+    return;
+  }
+  AdvanceRow(player);
+}
+
+}  // namespace
+
+void StartPlayer(Player& player, const Song& song, uint32_t rateHz) {
+  player = Player{};
+  player.song = &song;
+  player.rateHz = rateHz;
+  player.stepConstant = StepConstant(rateHz);
+}
+
+void TriggerNote(Player& player, uint8_t index, uint32_t offset) {
+  Channel& channel = player.channels[index];
+  Voice& voice = player.voices[index];
+  if (channel.sample == 0) return;
+  const SongSample& sample = player.song->samples[channel.sample - 1];
+  voice.segment = sample.segment;
+  voice.end = sample.length;
+  voice.loopLength = sample.loopLength;
+  voice.fraction = 0;
+  voice.position = offset;
+  // An offset past the end plays the loop, or nothing.
+  if (offset >= sample.length) {
+    voice.position = sample.loopStart;
+    if (!sample.loopLength) voice.segment = 0;
+  }
+  if (channel.vibratoWave < 4) channel.vibratoPos = 0;
+  if (channel.tremoloWave < 4) channel.tremoloPos = 0;
+}
+
+void TakeCell(Player& player, uint8_t index, const Cell& cell) {
+  Channel& channel = player.channels[index];
+  channel.effect = cell.effect;
+  channel.param = cell.param;
+  if (cell.sample) {
+    channel.sample = cell.sample;
+    channel.volume = player.song->samples[cell.sample - 1].volume;
+    channel.finetune = player.song->samples[cell.sample - 1].finetune;
+  }
+  if (cell.effect == ExtendedCommand && High(cell.param) == SetFinetune) channel.finetune = Low(cell.param);
+  if (cell.period) {
+    if (cell.effect == TonePortamento || cell.effect == TonePortamentoVolumeSlide) {
+      channel.portaTarget = cell.period;
+    } else {
+      channel.period = cell.period;
+      if (cell.effect == SampleOffset && cell.param) channel.offsetMemory = cell.param;
+      TriggerNote(player, index, cell.effect == SampleOffset ? uint32_t(channel.offsetMemory) << 8 : 0);
+    }
+  }
+  StartRowEffect(player, channel, index);
+}
+
+void RenderFrames(Player& player, StereoSample* out, uint16_t frames) {
+  for (uint16_t i = 0; i < frames; ++i) out[i] = {0, 0};
+  while (frames) {
+    if (player.framesLeftInTick == 0) PlayTick(player);
+    uint16_t piece = frames < player.framesLeftInTick ? frames : player.framesLeftInTick;
+    for (uint8_t i = 0; i < SongChannels; ++i) MixVoice(player.voices[i], out, piece, ChannelSide[i]);
+    out += piece;
+    frames = uint16_t(frames - piece);
+    player.framesLeftInTick = uint16_t(player.framesLeftInTick - piece);
+  }
+}
+
+}  // namespace vmk

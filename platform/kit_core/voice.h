@@ -1,0 +1,28 @@
+// One channel's sound: where it is in its sample and how fast it moves.
+#pragma once
+
+#include <cstdint>
+
+#include "stereo_sample.h"
+
+namespace vmk {
+
+struct Voice {
+  uint16_t segment = 0;  // the sample's block; 0 while the voice is silent
+  uint32_t position = 0;  // bytes into the sample
+  uint16_t fraction = 0;
+  uint32_t end = 0;  // the first byte that does not sound
+  uint32_t loopLength = 0;  // bytes before `end` it goes back; 0 to stop there
+  uint32_t step = 0;  // bytes per output frame, 16.16
+  uint8_t volume = 0;  // 0..64
+};
+
+enum class Side : uint8_t { Left, Right };
+
+// Adds `frames` of the voice to one side of `out`. A signed byte at volume
+// 64 gives 2 x 128 x 64: two voices fill a side's 16 bits without clipping.
+// The sample is read a byte at a time from its block, so no offset passes
+// 64 KB however long the sample is.
+void MixVoice(Voice& voice, StereoSample* out, uint16_t frames, Side side);
+
+}  // namespace vmk
