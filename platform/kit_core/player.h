@@ -55,7 +55,6 @@ struct Player {
   uint8_t patternDelay = 0;  // repeats of the row still to come
   bool repeatingRow = false;
   uint16_t framesLeftInTick = 0;
-  uint16_t tickRemainder = 0;
 };
 
 // Sets `song` to its start for the replay rate.

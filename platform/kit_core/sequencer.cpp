@@ -50,12 +50,10 @@ void AdvanceRow(Player& player) {
   if (player.order >= player.song->length) player.order = player.song->restart;
 }
 
-// A tick lasts 2.5 / tempo seconds, in whole frames; the remainders add up.
+// A tick lasts 2.5 / tempo seconds, cut to whole frames as libopenmpt cuts
+// it, so that both keep the same time.
 void StartTickFrames(Player& player) {
-  uint32_t scaled = player.rateHz * 5 + player.tickRemainder;
-  uint16_t divisor = uint16_t(2 * player.tempo);
-  player.framesLeftInTick = uint16_t(scaled / divisor);
-  player.tickRemainder = uint16_t(scaled % divisor);
+  player.framesLeftInTick = uint16_t(player.rateHz * 5 / (2 * player.tempo));
 }
 
 void UpdateVoices(Player& player) {
@@ -71,7 +69,9 @@ void UpdateVoices(Player& player) {
   }
 }
 
+// A new tempo counts from the tick after the one that reads it.
 void PlayTick(Player& player) {
+  StartTickFrames(player);
   for (Channel& channel : player.channels) {
     channel.periodShift = 0;
     channel.semitones = 0;
@@ -83,7 +83,6 @@ void PlayTick(Player& player) {
     for (uint8_t i = 0; i < SongChannels; ++i) RunTickEffect(player, player.channels[i], i);
   }
   UpdateVoices(player);
-  StartTickFrames(player);
   if (++player.tick < player.speed) return;
   player.tick = 0;
   player.repeatingRow = player.patternDelay != 0;
