@@ -1,25 +1,33 @@
 // One second of music at 44191 Hz on a Sound Blaster Pro: the kit and the
 // device together (timer interrupts, mixing handler, DSP writes, the card's
-// rendering), beside libopenmpt rendering the same second alone.
+// rendering) with its own mixer and with libopenmpt's, beside libopenmpt
+// rendering the same second alone. And the mixing handler's calls alone, for
+// counting instructions under callgrind, collected in the handler only and
+// not in the emulated card behind the ports (a port access there is one IN
+// or OUT): bench/kit-handler-instructions.
 #include <benchmark/benchmark.h>
 
 #include <libopenmpt/libopenmpt.hpp>
 #include <sstream>
 
+#include "kit/openmpt_mixer.h"
+#include "kit_core/own_mixer.h"
 #include "kit_session.h"
 #include "test_module.h"
 
 namespace {
 
 constexpr uint32_t RateHz = 44191;
+constexpr uint8_t TimerVector = 8;
 
-void KitOnSoundBlasterPro(benchmark::State& state) {
-  kit_test::KitSession session("622C", kit_test::MagazineModule());
+void KitOnSoundBlasterPro(benchmark::State& state, const vmk::Mixer* mixer) {
+  kit_test::KitSession session("622C", kit_test::MagazineModule(), "", *mixer);
   session.kit.start();
   for (auto _ : state) session.machine.machine().advanceBy(kit_test::Second);
   session.kit.stop();
 }
-BENCHMARK(KitOnSoundBlasterPro)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(KitOnSoundBlasterPro, OwnMixer, &vmk::OwnMixer)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(KitOnSoundBlasterPro, Libopenmpt, &vmk::OpenmptMixer)->Unit(benchmark::kMillisecond);
 
 void LibopenmptAlone(benchmark::State& state) {
   std::ostringstream log;
@@ -33,5 +41,18 @@ void LibopenmptAlone(benchmark::State& state) {
   }
 }
 BENCHMARK(LibopenmptAlone)->Unit(benchmark::kMillisecond);
+
+// That many timer interrupts, one after the other, on the SB Pro at 44191 Hz.
+void MixingHandlerCalls(benchmark::State& state) {
+  for (auto _ : state) {
+    kit_test::KitSession session("622C", kit_test::MagazineModule());
+    session.kit.start();
+    pc::FarPointer entry = pc::GetVector(TimerVector);
+    for (int64_t call = 0; call < state.range(0); ++call) session.machine.machine().invoke(entry);
+    session.kit.stop();
+  }
+}
+// The whole song (129 s), and a tenth of a second.
+BENCHMARK(MixingHandlerCalls)->Arg(130 * RateHz)->Arg(RateHz / 10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

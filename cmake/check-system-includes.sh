@@ -5,7 +5,7 @@
 # Usage: check-system-includes.sh SOURCE_DIR
 set -euo pipefail
 cd "$1"
-systems="reader gusplayer rletool music-kit demo"
+systems="reader gusplayer rletool music-kit demo platform/kit_core"
 freestanding="cstdint cstddef climits array type_traits"
 # As the system code names them: its own headers by file name, pc/NAME, the
 # content format as NAME or format/NAME.

@@ -1,7 +1,5 @@
 #include "device_output.h"
 
-#include <initializer_list>
-
 #include "pc/pc.h"
 
 namespace vmk {
@@ -113,7 +111,8 @@ void DeviceOutput::start() {
 
 void DeviceOutput::stop() {
   if (IsParallelDevice(settings_.device)) {
-    for (uint16_t port : {lpt1_, lpt2_}) {
+    const uint16_t ports[] = {lpt1_, lpt2_};
+    for (uint16_t port : ports) {
       WriteControl(port, uint8_t(ReadControl(port) | SelectLines));
       WriteDac(port, DacAtRest);
     }
