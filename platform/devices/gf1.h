@@ -35,6 +35,9 @@ class Gf1 final : public SoundSource {
   void detach(PortBus& bus);
 
   void render(int32_t* mix, size_t frames) override;
+  // The card's own next `count` stereo frames, at VoiceServiceHz /
+  // activeVoices() Hz, clamped to 16 bits: what render() resamples.
+  void renderCardFrames(int32_t* frames, size_t count);
 
   // The card makes VoiceServiceHz / activeVoices() frames a second.
   uint16_t activeVoices() const { return activeVoices_; }
@@ -55,7 +58,6 @@ class Gf1 final : public SoundSource {
   bool lineOutOn() const { return (mixControl_ & 0x02) == 0; }
   void writeRegister(uint16_t data);
   uint16_t readRegister();
-  void renderCardFrames(size_t count);
 
   std::vector<uint8_t> memory_;
   std::array<Gf1Voice, VoiceCount> voices_{};

@@ -70,16 +70,16 @@ void RenderVoice(Gf1Voice& voice, const uint8_t* memory, int32_t* out, size_t co
 
 // Voices move and sound only while the card runs with its converter on; the
 // line output switch only mutes them.
-void Gf1::renderCardFrames(size_t count) {
-  cardFrames_.assign(2 * count, 0);
+void Gf1::renderCardFrames(int32_t* frames, size_t count) {
+  std::fill_n(frames, 2 * count, 0);
   if (!running()) return;
   for (uint16_t number = 0; number < activeVoices_; ++number)
-    RenderVoice(voices_[number], memory_.data(), cardFrames_.data(), count);
+    RenderVoice(voices_[number], memory_.data(), frames, count);
   if (!lineOutOn()) {
-    std::fill(cardFrames_.begin(), cardFrames_.end(), 0);
+    std::fill_n(frames, 2 * count, 0);
     return;
   }
-  for (int32_t& value : cardFrames_) value = std::clamp(value, -32768, 32767);
+  for (size_t i = 0; i < 2 * count; ++i) frames[i] = std::clamp(frames[i], -32768, 32767);
 }
 
 // Each output frame lasts VoiceServiceHz units and each card frame
@@ -88,7 +88,8 @@ void Gf1::renderCardFrames(size_t count) {
 void Gf1::render(int32_t* mix, size_t frames) {
   const uint32_t cardFrameUnits = uint32_t(activeVoices_) * OutputRateHz;
   const uint64_t endPhase = phase_ + uint64_t(frames) * VoiceServiceHz;
-  renderCardFrames(size_t(endPhase / cardFrameUnits));
+  cardFrames_.resize(2 * size_t(endPhase / cardFrameUnits));
+  renderCardFrames(cardFrames_.data(), cardFrames_.size() / 2);
   const uint64_t reciprocal = (uint64_t(1) << 32) / cardFrameUnits;
   size_t next = 0;
   for (size_t frame = 0; frame < frames; ++frame) {
