@@ -110,16 +110,14 @@ class Gf1::DramPort final : public PortDevice {
  public:
   explicit DramPort(Gf1& card) : card_(card) {}
   uint8_t in8(uint16_t) override { return card_.memory_[card_.dramAddress_ & (MemoryBytes - 1)]; }
-  void out8(uint16_t, uint8_t value) override {
-    card_.memory_[card_.dramAddress_ & (MemoryBytes - 1)] = value;
-  }
+  void out8(uint16_t, uint8_t value) override { card_.writeMemory(card_.dramAddress_, value); }
 
  private:
   Gf1& card_;
 };
 
 Gf1::Gf1()
-    : memory_(MemoryBytes, 0),
+    : memory_(MemoryBytes + 1, 0),
       controlPorts_(std::make_unique<ControlPorts>(*this)),
       voiceSelectPort_(std::make_unique<VoiceSelectPort>(*this)),
       registerSelectPort_(std::make_unique<RegisterSelectPort>(*this)),

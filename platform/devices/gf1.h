@@ -56,6 +56,13 @@ class Gf1 final : public SoundSource {
 
   bool running() const { return (resetRegister_ & 0x03) == 0x03; }
   bool lineOutOn() const { return (mixControl_ & 0x02) == 0; }
+  // The byte after the last mirrors the first, for the interpolation's
+  // neighbour where the 20-bit address wraps.
+  void writeMemory(uint32_t address, uint8_t value) {
+    address &= MemoryBytes - 1;
+    memory_[address] = value;
+    if (address == 0) memory_[MemoryBytes] = value;
+  }
   void writeRegister(uint16_t data);
   uint16_t readRegister();
 

@@ -10,15 +10,15 @@ namespace emu {
 
 namespace {
 
-constexpr uint32_t AddressMask = Gf1::MemoryBytes - 1;
-
 // The voice's sample at `position`, between the byte there and the next byte
-// of card memory (whatever it holds, as on the card), to 16 bits.
+// of card memory (whatever it holds, as on the card), to 16 bits. Positions
+// stay below 2^29, so both bytes lie inside the card's memory and the mirror
+// of its first byte after the last.
 int32_t SampleAt(const uint8_t* memory, uint32_t position) {
   uint32_t at = position >> Gf1FractionBits;
   int32_t fraction = int32_t(position & ((1u << Gf1FractionBits) - 1));
-  int32_t first = int8_t(memory[at & AddressMask]);
-  int32_t second = int8_t(memory[(at + 1) & AddressMask]);
+  int32_t first = int8_t(memory[at]);
+  int32_t second = int8_t(memory[at + 1]);
   return first * 256 + (((second - first) * fraction) >> 1);
 }
 
@@ -33,22 +33,43 @@ void MixFrame(int32_t* out, int32_t sample, int32_t gain, PanShares pan) {
   out[1] += (loud * pan.right) >> 16;
 }
 
-// A playing voice at a steady volume, with its registers in locals that the
-// mix cannot alias.
+// Frames a voice plays from `position` up to and including the one whose
+// step reaches `end`, at most `most`.
+size_t FramesToEnd(uint32_t position, uint32_t step, uint32_t end, size_t most) {
+  if (position >= end) return 1;
+  if (step == 0) return most;
+  return size_t(std::min<uint64_t>((uint64_t(end - position) + step - 1) / step, most));
+}
+
+// A stretch of frames that stays short of the end address: no test per frame.
+uint32_t MixStretch(const uint8_t* memory, int32_t* out, size_t count, uint32_t position, uint32_t step,
+                    int32_t gain, PanShares pan) {
+  for (size_t frame = 0; frame < count; ++frame, position += step)
+    MixFrame(out + 2 * frame, SampleAt(memory, position), gain, pan);
+  return position;
+}
+
+// A playing voice at a steady volume: stretches up to its end address, where
+// it loops or stops.
 void RenderSteady(Gf1Voice& voice, const uint8_t* memory, int32_t* out, size_t count, PanShares pan) {
   const int32_t gain = Gf1Gain[voice.volume >> 4];
   const uint32_t step = voice.frequency >> 1;
-  const uint32_t loopStart = voice.loopStart;
   const uint32_t end = voice.end;
-  const bool loop = voice.control & Gf1Loop;
   uint32_t position = voice.position;
-  bool stopped = false;
-  for (size_t frame = 0; frame < count && !stopped; ++frame) {
-    MixFrame(out + 2 * frame, SampleAt(memory, position), gain, pan);
-    position = Gf1NextPosition(position, step, loopStart, end, loop, stopped);
+  size_t frame = 0;
+  while (frame < count) {
+    size_t stretch = FramesToEnd(position, step, end, count - frame);
+    position = MixStretch(memory, out + 2 * frame, stretch, position, step, gain, pan);
+    frame += stretch;
+    if (position < end) break;
+    if ((voice.control & Gf1Loop) == 0) {
+      voice.control |= Gf1Stopped;
+      position = end;
+      break;
+    }
+    position = (voice.loopStart + (position - end)) & Gf1PositionMask;
   }
   voice.position = position;
-  if (stopped) voice.control |= Gf1Stopped;
 }
 
 // One voice's frames added to `out` (stereo): frame by frame while its volume
