@@ -33,8 +33,8 @@ enum Register : uint8_t {
   ActiveVoices = 0x0E,
   VoiceIrqSource = 0x0F,
   DmaControl = 0x41,
-  DramAddressLow = 0x43,
-  DramAddressHigh = 0x44,
+  DramAddressLow = pc::detail::CardLatches::DramAddressLow,
+  DramAddressHigh = pc::detail::CardLatches::DramAddressHigh,
   TimerControl = 0x45,
   SamplingControl = 0x49,
   Reset = 0x4C,
@@ -75,10 +75,10 @@ class Gf1::VoiceSelectPort final : public PortDevice {
 class Gf1::RegisterSelectPort final : public PortDevice {
  public:
   explicit RegisterSelectPort(Gf1& card) : card_(card) {}
-  uint8_t in8(uint16_t) override { return card_.selectedRegister_; }
+  uint8_t in8(uint16_t) override { return card_.latches_.selectedRegister; }
   void out8(uint16_t, uint8_t value) override {
-    card_.selectedRegister_ = value;
-    card_.dataLow_ = 0;
+    card_.latches_.selectedRegister = value;
+    card_.latches_.dataLow = 0;
   }
 
  private:
@@ -95,8 +95,8 @@ class Gf1::DataPorts final : public PortDevice {
     return uint8_t(offset == 0 ? data : data >> 8);
   }
   void out8(uint16_t offset, uint8_t value) override {
-    if (offset == 0) card_.dataLow_ = value;
-    else card_.writeRegister(uint16_t(card_.dataLow_ | (value << 8)));
+    if (offset == 0) card_.latches_.dataLow = value;
+    else card_.writeRegister(uint16_t(card_.latches_.dataLow | (value << 8)));
   }
   uint16_t in16(uint16_t) override { return card_.readRegister(); }
   void out16(uint16_t, uint16_t value) override { card_.writeRegister(value); }
@@ -109,8 +109,8 @@ class Gf1::DataPorts final : public PortDevice {
 class Gf1::DramPort final : public PortDevice {
  public:
   explicit DramPort(Gf1& card) : card_(card) {}
-  uint8_t in8(uint16_t) override { return card_.memory_[card_.dramAddress_ & (MemoryBytes - 1)]; }
-  void out8(uint16_t, uint8_t value) override { card_.writeMemory(card_.dramAddress_, value); }
+  uint8_t in8(uint16_t) override { return card_.memory_[card_.latches_.dramAddress()]; }
+  void out8(uint16_t, uint8_t value) override { card_.latches_.writeMemory(value); }
 
  private:
   Gf1& card_;
@@ -123,15 +123,17 @@ Gf1::Gf1()
       registerSelectPort_(std::make_unique<RegisterSelectPort>(*this)),
       dataPorts_(std::make_unique<DataPorts>(*this)),
       dramPort_(std::make_unique<DramPort>(*this)) {
+  latches_.memory = memory_.data();
   reset();
 }
 
 void Gf1::reset() {
   voices_.fill(Gf1Voice{});
   selectedVoice_ = 0;
-  selectedRegister_ = 0;
-  dataLow_ = 0;
-  dramAddress_ = 0;
+  latches_.selectedRegister = 0;
+  latches_.dataLow = 0;
+  latches_.dramLow = 0;
+  latches_.dramHigh = 0;
   resetRegister_ = 0;
   mixControl_ = MixControlAtReset;
   activeVoicesRegister_ = 0;
@@ -145,6 +147,10 @@ void Gf1::reset() {
 }
 
 void Gf1::attach(PortBus& bus, uint16_t basePort) {
+  if (!bus.fastCard()) {
+    latches_.base = basePort;
+    bus.setFastCard(&latches_);
+  }
   bus.attach(basePort, 0x10, *controlPorts_);
   bus.attach(uint16_t(basePort + VoiceSelectOffset), 1, *voiceSelectPort_);
   bus.attach(uint16_t(basePort + RegisterSelectOffset), 1, *registerSelectPort_);
@@ -153,6 +159,7 @@ void Gf1::attach(PortBus& bus, uint16_t basePort) {
 }
 
 void Gf1::detach(PortBus& bus) {
+  if (bus.fastCard() == &latches_) bus.setFastCard(nullptr);
   for (PortDevice* device : {controlPorts_.get(), voiceSelectPort_.get(), registerSelectPort_.get(),
                              dataPorts_.get(), dramPort_.get()})
     bus.detach(*device);
@@ -163,7 +170,7 @@ void Gf1::detach(PortBus& bus) {
 void Gf1::writeRegister(uint16_t data) {
   uint8_t high = uint8_t(data >> 8);
   Gf1Voice& voice = voices_[selectedVoice_];
-  switch (selectedRegister_) {
+  switch (latches_.selectedRegister) {
     case VoiceControl: voice.control = high & 0x7F; break;
     case Frequency: voice.frequency = data; break;
     case LoopStartHigh: voice.loopStart = WithHighWord(voice.loopStart, data); break;
@@ -188,8 +195,8 @@ void Gf1::writeRegister(uint16_t data) {
       break;
     }
     case DmaControl: dmaControl_ = high; break;
-    case DramAddressLow: dramAddress_ = (dramAddress_ & 0xFF0000) | data; break;
-    case DramAddressHigh: dramAddress_ = (dramAddress_ & 0xFFFF) | (uint32_t(high) << 16); break;
+    case DramAddressLow: latches_.dramLow = data; break;
+    case DramAddressHigh: latches_.dramHigh = high; break;
     case TimerControl: timerControl_ = high; break;
     case SamplingControl: samplingControl_ = high; break;
     case Reset: {
@@ -216,7 +223,7 @@ void Gf1::writeRegister(uint16_t data) {
 uint16_t Gf1::readRegister() {
   const Gf1Voice& voice = voices_[selectedVoice_];
   auto asHigh = [](uint8_t value) { return uint16_t(value << 8); };
-  switch (selectedRegister_) {
+  switch (latches_.selectedRegister) {
     case ReadFlag | VoiceControl: return asHigh(voice.control);
     case ReadFlag | Frequency: return voice.frequency;
     case ReadFlag | LoopStartHigh: return uint16_t(voice.loopStart >> 16);
@@ -234,8 +241,8 @@ uint16_t Gf1::readRegister() {
     case ReadFlag | ActiveVoices: return asHigh(uint8_t(activeVoicesRegister_ | 0xC0));
     case ReadFlag | VoiceIrqSource: return asHigh(uint8_t(VoiceIrqSourceNothing | selectedVoice_));
     case DmaControl: return asHigh(dmaControl_);
-    case DramAddressLow: return uint16_t(dramAddress_);
-    case DramAddressHigh: return asHigh(uint8_t(dramAddress_ >> 16));
+    case DramAddressLow: return latches_.dramLow;
+    case DramAddressHigh: return asHigh(latches_.dramHigh);
     case TimerControl: return asHigh(timerControl_);
     case SamplingControl: return asHigh(samplingControl_);
     case Reset: return asHigh(resetRegister_);

@@ -19,7 +19,7 @@ namespace emu {
 
 class Gf1 final : public SoundSource {
  public:
-  static constexpr uint32_t MemoryBytes = 0x100000;
+  static constexpr uint32_t MemoryBytes = pc::detail::CardLatches::MemoryBytes;
   static constexpr uint32_t VoiceServiceHz = 617400;
   static constexpr uint16_t VoiceCount = 32;
 
@@ -56,22 +56,16 @@ class Gf1 final : public SoundSource {
 
   bool running() const { return (resetRegister_ & 0x03) == 0x03; }
   bool lineOutOn() const { return (mixControl_ & 0x02) == 0; }
-  // The byte after the last mirrors the first, for the interpolation's
-  // neighbour where the 20-bit address wraps.
-  void writeMemory(uint32_t address, uint8_t value) {
-    address &= MemoryBytes - 1;
-    memory_[address] = value;
-    if (address == 0) memory_[MemoryBytes] = value;
-  }
   void writeRegister(uint16_t data);
   uint16_t readRegister();
 
+  // The byte after the last mirrors the first, for the interpolation's
+  // neighbour where the 20-bit address wraps.
   std::vector<uint8_t> memory_;
   std::array<Gf1Voice, VoiceCount> voices_{};
   uint8_t selectedVoice_ = 0;
-  uint8_t selectedRegister_ = 0;
-  uint8_t dataLow_ = 0;  // a byte at P+104h waits here for its high byte
-  uint32_t dramAddress_ = 0;
+  // Register select, data latch, DRAM address: the bus's fast slot.
+  pc::detail::CardLatches latches_;
   uint8_t resetRegister_ = 0;
   uint8_t mixControl_ = 0;
   uint8_t activeVoicesRegister_ = 0;

@@ -33,7 +33,16 @@ class PortBus {
   void setObserver(Observer* observer) {
     observer_ = observer;
     table_.watched = observer != nullptr;
+    table_.card = observer ? nullptr : fastCard_;
   }
+
+  // The fast slot: one card's latches, reached by the inline pc:: writes at
+  // `latches.base` while nobody watches. The card's handlers stay attached.
+  void setFastCard(pc::detail::CardLatches* latches) {
+    fastCard_ = latches;
+    table_.card = observer_ ? nullptr : latches;
+  }
+  pc::detail::CardLatches* fastCard() const { return fastCard_; }
 
   // What the inline pc:: port calls dispatch through while this bus is bound.
   pc::detail::PortTable* table() { return &table_; }
@@ -42,6 +51,7 @@ class PortBus {
   std::vector<pc::detail::PortSlot> slots_;
   pc::detail::PortTable table_{};
   Observer* observer_ = nullptr;
+  pc::detail::CardLatches* fastCard_ = nullptr;
 };
 
 }  // namespace emu

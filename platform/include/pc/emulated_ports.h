@@ -23,11 +23,40 @@ struct PortSlot {
   uint16_t base;
 };
 
+// The latches behind a sound card's register select (P+103h), data
+// (P+104h/105h) and memory (P+107h) ports, which a loader writes five times
+// for every byte of card memory: the card's DRAM address registers (43h, 44h)
+// and its memory are reached here without a call. Every other access goes to
+// the card's handlers, which keep these same latches.
+struct CardLatches {
+  static constexpr uint32_t MemoryBytes = 0x100000;
+  static constexpr uint8_t DramAddressLow = 0x43;
+  static constexpr uint8_t DramAddressHigh = 0x44;
+
+  uint16_t base = 0;
+  uint8_t selectedRegister = 0;
+  uint8_t dataLow = 0;  // a byte at P+104h waits here for its high byte
+  // Kept as the two registers, each stored whole, so that a byte write
+  // never waits on a wider read of half-written address.
+  uint16_t dramLow = 0;
+  uint8_t dramHigh = 0;
+  uint8_t* memory = nullptr;  // MemoryBytes and a mirror of the first byte after them
+
+  uint32_t dramAddress() const { return (uint32_t(dramHigh) << 16 | dramLow) & (MemoryBytes - 1); }
+  void writeMemory(uint8_t value) {
+    uint32_t address = dramAddress();
+    memory[address] = value;
+    if (address == 0) memory[MemoryBytes] = value;
+  }
+};
+
 // One slot per port; `watched` sends every access through the bus, which
-// tells its observer.
+// tells its observer. `card`, when set, is the fast slot; it is empty while
+// the bus is watched.
 struct PortTable {
   PortSlot* slots;
   bool watched;
+  CardLatches* card;
 };
 
 // Set while a machine is bound.
@@ -61,6 +90,29 @@ inline void DispatchOut16(const PortSlot* slots, uint16_t port, uint16_t value) 
   DispatchOut8(slots, uint16_t(port + 1), uint8_t(value >> 8));
 }
 
+// True when the access was one the card's latches take.
+inline bool OutToCard(CardLatches* card, uint16_t port, uint8_t value) {
+  if (!card) return false;
+  switch (uint16_t(port - card->base)) {
+    case 0x103:
+      card->selectedRegister = value;
+      card->dataLow = 0;
+      return true;
+    case 0x105:
+      if (card->selectedRegister != CardLatches::DramAddressHigh) return false;
+      card->dramHigh = value;
+      return true;
+    case 0x107: card->writeMemory(value); return true;
+    default: return false;
+  }
+}
+inline bool OutToCard(CardLatches* card, uint16_t port, uint16_t value) {
+  if (!card || port != uint16_t(card->base + 0x104) || card->selectedRegister != CardLatches::DramAddressLow)
+    return false;
+  card->dramLow = value;
+  return true;
+}
+
 uint8_t WatchedIn8(uint16_t port);
 uint16_t WatchedIn16(uint16_t port);
 void WatchedOut8(uint16_t port, uint8_t value);
@@ -77,10 +129,12 @@ inline uint16_t In16(uint16_t port) {
   return detail::ports->watched ? detail::WatchedIn16(port) : detail::DispatchIn16(detail::ports->slots, port);
 }
 inline void Out8(uint16_t port, uint8_t value) {
+  if (detail::OutToCard(detail::ports->card, port, value)) return;
   if (detail::ports->watched) detail::WatchedOut8(port, value);
   else detail::DispatchOut8(detail::ports->slots, port, value);
 }
 inline void Out16(uint16_t port, uint16_t value) {
+  if (detail::OutToCard(detail::ports->card, port, value)) return;
   if (detail::ports->watched) detail::WatchedOut16(port, value);
   else detail::DispatchOut16(detail::ports->slots, port, value);
 }
