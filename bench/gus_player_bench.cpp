@@ -1,6 +1,6 @@
 // The GUS player with the emulated card: 60 seconds of the magazine's module
-// rendered headless, beside openmpt123 rendering the same to a file, and the
-// timer calls alone for counting instructions per call under callgrind:
+// rendered headless (module_renderers_bench puts it beside other players), and
+// the timer calls alone for counting instructions per call under callgrind:
 //
 //   valgrind --tool=callgrind --collect-atstart=no
 //     --toggle-collect='gus::TimerHandler(gus::GusPlayer&)' --toggle-collect='pc::*'
@@ -10,12 +10,7 @@
 // Each dump is then one call's own instructions: the player's code, without
 // the emulated PC behind pc:: (a port access there is one IN or OUT).
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,17 +19,9 @@
 #include "modsource.h"
 #include "player_machine.h"
 
-extern char** environ;
-
 namespace {
 
 constexpr uint32_t SongSeconds = 60;
-
-double ProcessCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 void RenderHeadless(const std::string& path, uint32_t seconds) {
   gusplay::PlayerMachine machine;
@@ -48,49 +35,6 @@ void MagazineModule60Seconds(benchmark::State& state) {
   for (auto _ : state) RenderHeadless(MAG_MODULE_PATH, SongSeconds);
 }
 BENCHMARK(MagazineModule60Seconds)->Unit(benchmark::kMillisecond);
-
-// openmpt123 renders next to its input, so it gets a copy in a folder of its own.
-double Openmpt123CpuSeconds(const std::filesystem::path& folder) {
-  std::filesystem::path copy = folder / "tombrel.mod";
-  std::filesystem::copy_file(MAG_MODULE_PATH, copy, std::filesystem::copy_options::overwrite_existing);
-  std::string endTime = std::to_string(SongSeconds);
-  std::vector<std::string> arguments = {OPENMPT123_PATH, "--quiet", "--render", "--force", "--no-float",
-                                        "--samplerate", "48000", "--end-time", endTime, copy.string()};
-  std::vector<char*> argv;
-  for (auto& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  if (posix_spawn(&child, OPENMPT123_PATH, nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
-// Both renders in one run, so that the ratio compares like with like.
-void BesideOpenmpt123(benchmark::State& state) {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "gus_player_bench";
-  std::filesystem::create_directories(folder);
-  double player = 0, openmpt = 0;
-  for (auto _ : state) {
-    double before = ProcessCpuSeconds();
-    RenderHeadless(MAG_MODULE_PATH, SongSeconds);
-    player += ProcessCpuSeconds() - before;
-    double reference = Openmpt123CpuSeconds(folder);
-    if (reference < 0) {
-      state.SkipWithError("openmpt123 did not render");
-      return;
-    }
-    openmpt += reference;
-  }
-  double runs = double(state.iterations());
-  state.counters["player_ms"] = player / runs * 1000;
-  state.counters["openmpt123_ms"] = openmpt / runs * 1000;
-  state.counters["player_to_openmpt123"] = player / openmpt;
-}
-BENCHMARK(BesideOpenmpt123)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Eight channels that all start a note with a new sample, an offset and an
 // effect on every row, at speed 1: the most work a row tick and a voice pass

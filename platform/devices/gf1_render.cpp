@@ -1,6 +1,11 @@
 // The card's sound: voices rendered at the card's frame rate, then resampled
 // to the machine's output rate.
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "devices/gf1.h"
 #include "devices/gf1_gain.h"
@@ -41,10 +46,67 @@ size_t FramesToEnd(uint32_t position, uint32_t step, uint32_t end, size_t most) 
   return size_t(std::min<uint64_t>((uint64_t(end - position) + step - 1) / step, most));
 }
 
+#if defined(__SSE2__)
+// x * share >> 16 for a share of 0..65536 in 16-bit lanes: the signed high
+// product of the share's low 16 bits, plus x where the share is 32768 or more
+// (whose low bits read as share - 65536).
+__m128i ShareOf(__m128i x, int32_t share) {
+  __m128i low = _mm_set1_epi16(int16_t(uint16_t(share)));
+  __m128i carry = _mm_set1_epi16(share >= 32768 ? -1 : 0);
+  return _mm_add_epi16(_mm_mulhi_epi16(x, low), _mm_and_si128(x, carry));
+}
+
+void AddStereo(int32_t* out, __m128i pairs) {
+  __m128i low = _mm_srai_epi32(_mm_unpacklo_epi16(pairs, pairs), 16);
+  __m128i high = _mm_srai_epi32(_mm_unpackhi_epi16(pairs, pairs), 16);
+  auto* at = reinterpret_cast<__m128i*>(out);
+  _mm_storeu_si128(at, _mm_add_epi32(_mm_loadu_si128(at), low));
+  _mm_storeu_si128(at + 1, _mm_add_epi32(_mm_loadu_si128(at + 1), high));
+}
+
+// Eight frames at a time: each frame's byte and its neighbour come as one
+// 16-bit load; the arithmetic is MixFrame's, exactly, in vector lanes.
+size_t MixEights(const uint8_t* memory, int32_t* out, size_t count, uint32_t& position, uint32_t step,
+                 int32_t gain, PanShares pan) {
+  constexpr uint32_t FractionMask = (1u << Gf1FractionBits) - 1;
+  const __m128i lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m128i stepLanes = _mm_mullo_epi16(lanes, _mm_set1_epi16(int16_t(step)));
+  const __m128i whole = _mm_set1_epi16(1 << Gf1FractionBits);
+  size_t frame = 0;
+  for (; frame + 8 <= count; frame += 8) {
+    auto pair = [&](uint32_t lane) {
+      int16_t bytes;
+      std::memcpy(&bytes, memory + ((position + lane * step) >> Gf1FractionBits), 2);
+      return bytes;
+    };
+    __m128i bytes = _mm_setr_epi16(pair(0), pair(1), pair(2), pair(3), pair(4), pair(5), pair(6), pair(7));
+    __m128i fraction = _mm_and_si128(_mm_add_epi16(_mm_set1_epi16(int16_t(position)), stepLanes),
+                                     _mm_set1_epi16(int16_t(FractionMask)));
+    position += 8 * step;
+    __m128i first = _mm_srai_epi16(_mm_slli_epi16(bytes, 8), 8);
+    __m128i difference = _mm_sub_epi16(_mm_srai_epi16(bytes, 8), first);
+    // first x 512 + difference x fraction, halved: MixFrame's sample.
+    __m128i low = _mm_madd_epi16(_mm_unpacklo_epi16(first, difference), _mm_unpacklo_epi16(whole, fraction));
+    __m128i high = _mm_madd_epi16(_mm_unpackhi_epi16(first, difference), _mm_unpackhi_epi16(whole, fraction));
+    __m128i sample = _mm_packs_epi32(_mm_srai_epi32(low, 1), _mm_srai_epi32(high, 1));
+    __m128i loud = ShareOf(sample, gain);
+    __m128i left = ShareOf(loud, pan.left);
+    __m128i right = ShareOf(loud, pan.right);
+    AddStereo(out + 2 * frame, _mm_unpacklo_epi16(left, right));
+    AddStereo(out + 2 * frame + 8, _mm_unpackhi_epi16(left, right));
+  }
+  return frame;
+}
+#endif
+
 // A stretch of frames that stays short of the end address: no test per frame.
 uint32_t MixStretch(const uint8_t* memory, int32_t* out, size_t count, uint32_t position, uint32_t step,
                     int32_t gain, PanShares pan) {
-  for (size_t frame = 0; frame < count; ++frame, position += step)
+  size_t frame = 0;
+#if defined(__SSE2__)
+  frame = MixEights(memory, out, count, position, step, gain, pan);
+#endif
+  for (; frame < count; ++frame, position += step)
     MixFrame(out + 2 * frame, SampleAt(memory, position), gain, pan);
   return position;
 }
