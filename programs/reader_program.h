@@ -18,6 +18,7 @@ inline host::Program ReaderProgram(std::string name, std::string usage, uint8_t 
   program.image = {content::ContentImage, content::ContentImageSize};
   program.relocations = {content::ContentRelocations, content::ContentRelocationCount};
   program.installDevices = std::move(installDevices);
+  program.frontEnds = host::GraphicsFrontEnds();
   return program;
 }
 

@@ -1,12 +1,11 @@
 #include "program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 
 #include "console.h"
-#include "headless/headless_host.h"
-#include "sdl/sdl_host.h"
 
 namespace host {
 
@@ -50,16 +49,19 @@ int runProgram(const Program& program, int argc, char** argv) {
     return 2;
   }
 
+  auto kind = std::find_if(program.frontEnds.begin(), program.frontEnds.end(),
+                           [&](const FrontEndKind& entry) { return entry.accepts(options); });
+  if (kind == program.frontEnds.end()) {
+    std::fprintf(stderr, "%s: this build has no window; try --headless\n", program.name.c_str());
+    return 2;
+  }
+
   Console console;
   emu::Machine machine(options.profile);
   std::vector<std::unique_ptr<emu::SoundSource>> devices;
   if (program.installDevices) program.installDevices(machine, devices);
 
-  std::unique_ptr<FrontEnd> frontEnd;
-  if (options.headless || program.options == OptionSet::Console)
-    frontEnd = std::make_unique<HeadlessHost>(machine, console, options);
-  else
-    frontEnd = std::make_unique<SdlHost>(machine, console, options);
+  std::unique_ptr<FrontEnd> frontEnd = kind->make(machine, console, options);
   if (std::string failure = frontEnd->start(); !failure.empty()) {
     std::fprintf(stderr, "%s: %s\n", program.name.c_str(), failure.c_str());
     return 1;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "emu/machine.h"
+#include "front_end.h"
 #include "options.h"
 
 namespace host {
@@ -22,10 +23,13 @@ struct Program {
   // Puts the program's sound devices on the machine; they live as long as `devices`.
   std::function<void(emu::Machine&, std::vector<std::unique_ptr<emu::SoundSource>>& devices)>
       installDevices;
+  // The front ends it can run in: GraphicsFrontEnds() or ConsoleFrontEnds().
+  FrontEndTable frontEnds;
 };
 
 // Parses the command line, builds the machine of the profile, loads the
-// program and runs it in the chosen front end. Returns the process status.
+// program and runs it in the first front end of its table that accepts the
+// options. Returns the process status.
 int runProgram(const Program& program, int argc, char** argv);
 
 // What the front ends share: a way to end when keyboard input is gone.

@@ -3,9 +3,19 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/program.h"
-
 namespace host {
+
+namespace {
+
+const FrontEndKind Kind{
+    "headless", [](const Options& options) { return options.headless; },
+    [](emu::Machine& machine, Console& console, const Options& options) -> std::unique_ptr<FrontEnd> {
+      return std::make_unique<HeadlessHost>(machine, console, options);
+    }};
+
+}  // namespace
+
+const FrontEndKind& HeadlessFrontEnd() { return Kind; }
 
 std::string parseMouseScript(const std::string& text,
                              std::map<uint32_t, std::tuple<int, int, uint16_t>>& entries) {
@@ -30,7 +40,7 @@ std::string parseMouseScript(const std::string& text,
 }
 
 HeadlessHost::HeadlessHost(emu::Machine& machine, Console& console, const Options& options)
-    : machine_(machine), console_(console), options_(options), recorder_(options) {}
+    : ConsoleHost(machine, console), options_(options), recorder_(options) {}
 
 std::string HeadlessHost::start() {
   if (!options_.mouseScript.empty()) {
@@ -47,12 +57,6 @@ std::string HeadlessHost::start() {
   machine_.setHost(this);
   machine_.setSoundRecording(recorder_.recordingSound());
   return {};
-}
-
-std::optional<uint8_t> HeadlessHost::readKey() {
-  auto key = console_.readKey();
-  if (!key) throw InputEnded{};
-  return key;
 }
 
 void HeadlessHost::drainSound() {

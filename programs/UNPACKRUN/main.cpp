@@ -18,5 +18,6 @@ int main(int argc, char** argv) {
       "Exit status 0 when the file was written, 1 otherwise.";
   program.options = host::OptionSet::Console;
   program.entry = Entry;
+  program.frontEnds = host::ConsoleFrontEnds();
   return host::runProgram(program, argc, argv);
 }

@@ -10,7 +10,7 @@
 
 #include "audio_output.h"
 #include "common/console.h"
-#include "common/image_files.h"
+#include "recorder/image_files.h"
 #include "options.h"
 #include "output_file.h"
 #include "player_machine.h"

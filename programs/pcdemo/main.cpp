@@ -6,5 +6,6 @@ int main(int argc, char** argv) {
   program.name = "pcdemo";
   program.usage = "Usage: pcdemo [options]\nThe emulated PC's own test card: a moving pattern, the mouse pointer and a 1000 Hz timer.";
   program.entry = demo::DemoMain;
+  program.frontEnds = host::GraphicsFrontEnds();
   return host::runProgram(program, argc, argv);
 }

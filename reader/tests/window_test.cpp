@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "common/image_files.h"
+#include "recorder/image_files.h"
 #include "xwd_image.h"
 
 namespace {

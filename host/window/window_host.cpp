@@ -1,4 +1,4 @@
-#include "sdl_host.h"
+#include "window_host.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,16 +19,24 @@ constexpr int AudioBlockFrames = 512;
 // A monitor shows the 320x200 mode at 4:3, so each pixel is 1.2 times as tall as wide.
 int pictureHeight(const Options& options) { return options.squarePixels ? 200 : 240; }
 
+const FrontEndKind Kind{
+    "window", [](const Options& options) { return !options.headless; },
+    [](emu::Machine& machine, Console& console, const Options& options) -> std::unique_ptr<FrontEnd> {
+      return std::make_unique<WindowHost>(machine, console, options);
+    }};
+
 }  // namespace
 
-SdlHost::SdlHost(emu::Machine& machine, Console& console, const Options& options)
+const FrontEndKind& WindowFrontEnd() { return Kind; }
+
+WindowHost::WindowHost(emu::Machine& machine, Console& console, const Options& options)
     : machine_(machine),
       console_(console),
       options_(options),
       shownScreen_(emu::Machine::ScreenBytes),
       recorder_(options) {}
 
-SdlHost::~SdlHost() {
+WindowHost::~WindowHost() {
   if (audio_) SDL_CloseAudioDevice(audio_);
   stopClock_ = true;
   if (silentClock_.joinable()) silentClock_.join();
@@ -36,7 +44,7 @@ SdlHost::~SdlHost() {
   SDL_Quit();
 }
 
-std::string SdlHost::start() {
+std::string WindowHost::start() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Scaling one 320x200 picture needs no GPU, and leaving GL out keeps the
   // process small; SDL_FRAMEBUFFER_ACCELERATION in the environment still
@@ -73,7 +81,7 @@ std::string SdlHost::start() {
   return {};
 }
 
-std::string SdlHost::finish() {
+std::string WindowHost::finish() {
   if (audio_) {
     SDL_CloseAudioDevice(audio_);
     audio_ = 0;
@@ -92,8 +100,8 @@ std::string SdlHost::finish() {
 
 // Runs the machine for exactly the frames asked for, so the handlers' port
 // writes land at the sample they belong to.
-void SdlHost::audioCallback(void* userdata, Uint8* stream, int bytes) {
-  auto* self = static_cast<SdlHost*>(userdata);
+void WindowHost::audioCallback(void* userdata, Uint8* stream, int bytes) {
+  auto* self = static_cast<WindowHost*>(userdata);
   size_t frames = size_t(bytes) / 4;
   auto* out = reinterpret_cast<int16_t*>(stream);
   std::lock_guard lock(self->machine_.lock());
@@ -105,7 +113,7 @@ void SdlHost::audioCallback(void* userdata, Uint8* stream, int bytes) {
   if (self->recorder_.recordingSound()) self->recorder_.addSound(out, frames);
 }
 
-void SdlHost::runSilentClock() {
+void WindowHost::runSilentClock() {
   auto begin = Clock::now();
   emu::Ticks startTick;
   {
@@ -123,7 +131,7 @@ void SdlHost::runSilentClock() {
   }
 }
 
-std::optional<uint8_t> SdlHost::readKey() {
+std::optional<uint8_t> WindowHost::readKey() {
   machine_.lock().unlock();
   auto key = console_.readKey();
   machine_.lock().lock();
@@ -131,13 +139,13 @@ std::optional<uint8_t> SdlHost::readKey() {
   return key;
 }
 
-void SdlHost::spend(emu::Machine& machine, uint64_t ticks) {
+void WindowHost::spend(emu::Machine& machine, uint64_t ticks) {
   machine.lock().unlock();
   std::this_thread::sleep_for(std::chrono::microseconds(ticks * 1000000 / emu::PitClockHz));
   machine.lock().lock();
 }
 
-void SdlHost::waitForRetrace(emu::Machine& machine) {
+void WindowHost::waitForRetrace(emu::Machine& machine) {
   machine.lock().unlock();
   auto now = Clock::now();
   if (nextRetrace_ < now - RetracePeriod) nextRetrace_ = now;  // fell behind: don't race to catch up
@@ -150,13 +158,13 @@ void SdlHost::waitForRetrace(emu::Machine& machine) {
   pumpEvents();
 }
 
-void SdlHost::videoModeChanged(uint8_t mode) {
+void WindowHost::videoModeChanged(uint8_t mode) {
   recorder_.modeChanging(machine_);
   if (mode == 0x13) openWindow();
   else closeWindow();
 }
 
-void SdlHost::openWindow() {
+void WindowHost::openWindow() {
   if (window_) return;
   int scale = options_.scale ? options_.scale : 3;
   Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -171,7 +179,7 @@ void SdlHost::openWindow() {
   redrawNeeded_ = true;
 }
 
-void SdlHost::closeWindow() {
+void WindowHost::closeWindow() {
   if (staging_) SDL_FreeSurface(staging_);
   if (window_) SDL_DestroyWindow(window_);
   staging_ = nullptr;
@@ -181,7 +189,7 @@ void SdlHost::closeWindow() {
 
 // A frame that shows what the window already shows is not drawn again, so a
 // page at rest costs next to nothing.
-void SdlHost::present() {
+void WindowHost::present() {
   if (!window_) return;
   const uint8_t* screen = machine_.memory().view(emu::Machine::ScreenAddress, emu::Machine::ScreenBytes);
   const auto& palette = machine_.vga().palette();
@@ -216,7 +224,7 @@ void SdlHost::present() {
   SDL_UpdateWindowSurface(window_);
 }
 
-void SdlHost::toggleFullscreen() {
+void WindowHost::toggleFullscreen() {
   if (!window_) return;
   bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -224,7 +232,7 @@ void SdlHost::toggleFullscreen() {
 
 // Window coordinates become screen pixels; outside the picture they run past
 // its edges and the driver clamps them.
-void SdlHost::pumpEvents() {
+void WindowHost::pumpEvents() {
   SDL_Event event;
   auto toScreen = [this](int x, int y, int& screenX, int& screenY) {
     auto scaled = [](int offset, int size, int pixels) {

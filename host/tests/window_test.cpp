@@ -1,4 +1,4 @@
-// The SDL front end in a real window on a virtual X display: what the window
+// The window front end in a real window on a virtual X display: what the window
 // shows is the screen memory through the DAC palette.
 #include <gtest/gtest.h>
 
@@ -6,18 +6,18 @@
 #include "common/screen.h"
 #include "emu/machine.h"
 #include "pc/pc.h"
-#include "sdl/sdl_host.h"
+#include "window/window_host.h"
 #include "xwd_image.h"
 
 namespace {
 
-TEST(SdlWindow, ShowsTheScreenThroughThePalette) {
+TEST(Window, ShowsTheScreenThroughThePalette) {
   host::Console console;
   host::Options options;
   options.scale = 2;
   options.squarePixels = true;
   emu::Machine machine;
-  host::SdlHost sdl(machine, console, options);
+  host::WindowHost sdl(machine, console, options);
   ASSERT_EQ(sdl.start(), "");
   emu::BindScope bind(machine);
   std::unique_lock lock(machine.lock());

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/console.h"
-#include "common/frame_recorder.h"
 #include "common/front_end.h"
+#include "recorder/frame_recorder.h"
 #include "common/options.h"
 #include "common/screen.h"
 #include "emu/machine.h"
@@ -21,10 +21,10 @@ namespace host {
 // A real window, mouse and audio. The audio callback is the machine's clock:
 // it runs the machine for each block of sound it needs. Without an audio
 // device a thread of its own runs the clock at the same pace, silently.
-class SdlHost : public FrontEnd {
+class WindowHost : public FrontEnd {
  public:
-  SdlHost(emu::Machine& machine, Console& console, const Options& options);
-  ~SdlHost() override;
+  WindowHost(emu::Machine& machine, Console& console, const Options& options);
+  ~WindowHost() override;
 
   std::string start() override;
   std::string finish() override;
@@ -68,5 +68,8 @@ class SdlHost : public FrontEnd {
   FrameRecorder recorder_;  // its sound part is the audio thread's
   bool quit_ = false;
 };
+
+// The window's entry of the table of front ends: taken without --headless.
+const FrontEndKind& WindowFrontEnd();
 
 }  // namespace host

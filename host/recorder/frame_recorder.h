@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "emu/machine.h"
-#include "options.h"
+#include "common/options.h"
 
 namespace host {
 

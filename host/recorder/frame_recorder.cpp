@@ -1,7 +1,7 @@
 #include "frame_recorder.h"
 
 #include "image_files.h"
-#include "screen.h"
+#include "common/screen.h"
 
 namespace host {
 
