@@ -7,7 +7,7 @@
 #include <regex>
 #include <sstream>
 
-#include "options.h"
+#include "gusplay_options.h"
 #include "player_modules.h"
 
 namespace gustest {

@@ -4,20 +4,33 @@
 
 namespace host {
 
-namespace {
-
-bool parseNumber(const std::string& text, uint32_t& value) {
+bool ParseDecimal(const std::string& text, uint32_t& value) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size();
 }
 
-}  // namespace
+std::optional<std::string> ArgumentReader::next() {
+  if (index_ >= argc_) return std::nullopt;
+  return argv_[index_++];
+}
+
+bool ArgumentReader::value(std::string& out) {
+  if (index_ >= argc_) return false;
+  out = argv_[index_++];
+  return true;
+}
+
+bool ArgumentReader::number(uint32_t& out) {
+  std::string text;
+  return value(text) && ParseDecimal(text, out);
+}
 
 std::string parseOptions(int argc, const char* const* argv, OptionSet set, Options& options) {
   bool graphics = set == OptionSet::Graphics;
   bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
+  ArgumentReader arguments(argc, argv);
+  while (auto next = arguments.next()) {
+    const std::string& arg = *next;
     if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
       options.arguments.push_back(arg);
       continue;
@@ -26,41 +39,36 @@ std::string parseOptions(int argc, const char* const* argv, OptionSet set, Optio
       optionsEnded = true;
       continue;
     }
-    auto value = [&](std::string& out) -> bool {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
     std::string text;
     if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--machine") {
-      if (!value(text)) return "--machine needs KEY=VALUE,...";
+      if (!arguments.value(text)) return "--machine needs KEY=VALUE,...";
       if (std::string problem = emu::applyProfileText(options.profile, text); !problem.empty())
         return "--machine: " + problem;
     } else if (arg == "--dump-image") {
-      if (!value(options.dumpImage)) return "--dump-image needs a file";
+      if (!arguments.value(options.dumpImage)) return "--dump-image needs a file";
     } else if (graphics && arg == "--headless") {
       options.headless = true;
     } else if (graphics && arg == "--mouse-script") {
-      if (!value(options.mouseScript)) return "--mouse-script needs a file";
+      if (!arguments.value(options.mouseScript)) return "--mouse-script needs a file";
     } else if (graphics && arg == "--max-frames") {
       uint32_t frames = 0;
-      if (!value(text) || !parseNumber(text, frames) || frames == 0)
+      if (!arguments.number(frames) || frames == 0)
         return "--max-frames needs a frame count above 0";
       options.maxFrames = frames;
     } else if (graphics && arg == "--save-frame") {
       uint32_t frame = 0;
-      auto colon = value(text) ? text.find(':') : std::string::npos;
-      if (colon == std::string::npos || !parseNumber(text.substr(0, colon), frame) || frame == 0 ||
+      auto colon = arguments.value(text) ? text.find(':') : std::string::npos;
+      if (colon == std::string::npos || !ParseDecimal(text.substr(0, colon), frame) || frame == 0 ||
           colon + 1 == text.size())
         return "--save-frame needs N:FILE.png with N from 1";
       options.saveFrames.emplace_back(frame, text.substr(colon + 1));
     } else if (graphics && arg == "--wav") {
-      if (!value(options.wavPath)) return "--wav needs a file";
+      if (!arguments.value(options.wavPath)) return "--wav needs a file";
     } else if (graphics && arg == "--scale") {
       uint32_t scale = 0;
-      if (!value(text) || !parseNumber(text, scale) || scale < 1 || scale > 16)
+      if (!arguments.number(scale) || scale < 1 || scale > 16)
         return "--scale needs a factor from 1 to 16";
       options.scale = int(scale);
     } else if (graphics && arg == "--fullscreen") {

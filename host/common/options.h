@@ -29,6 +29,26 @@ struct Options {
 
 enum class OptionSet { Graphics, Console };
 
+// A command line read one argument at a time, as every program's parser reads it.
+class ArgumentReader {
+ public:
+  ArgumentReader(int argc, const char* const* argv) : argc_(argc), argv_(argv) {}
+  // The next argument; nullopt after the last.
+  std::optional<std::string> next();
+  // The value that follows an option; false when there is none.
+  bool value(std::string& out);
+  // That value as a decimal number.
+  bool number(uint32_t& out);
+
+ private:
+  int argc_;
+  const char* const* argv_;
+  int index_ = 1;
+};
+
+// All of `text` as a decimal number.
+bool ParseDecimal(const std::string& text, uint32_t& value);
+
 // Parses the command line; returns an empty string or the complaint.
 std::string parseOptions(int argc, const char* const* argv, OptionSet set, Options& options);
 std::string optionsHelp(OptionSet set);

@@ -59,15 +59,9 @@ std::string HeadlessHost::start() {
   return {};
 }
 
-void HeadlessHost::drainSound() {
-  std::vector<int16_t> sound(machine_.soundFramesAvailable() * 2);
-  size_t frames = machine_.takeSound(sound.data(), sound.size() / 2);
-  recorder_.addSound(sound.data(), frames);
-}
-
 void HeadlessHost::waitForRetrace(emu::Machine& machine) {
   machine.advanceTo(machine.nextRetraceTime());
-  drainSound();
+  recorder_.takeSound(machine_);
   machine.retraceReached();
   recorder_.retrace(machine);
   if (machine.videoMode() == 0x13) applyMouse(machine.retraceCount() + 1);
@@ -75,7 +69,7 @@ void HeadlessHost::waitForRetrace(emu::Machine& machine) {
 
 void HeadlessHost::spend(emu::Machine& machine, uint64_t ticks) {
   machine.advanceBy(ticks);
-  drainSound();
+  recorder_.takeSound(machine_);
 }
 
 void HeadlessHost::videoModeChanged(uint8_t mode) {
@@ -92,7 +86,7 @@ void HeadlessHost::applyMouse(uint32_t frame) {
 }
 
 std::string HeadlessHost::finish() {
-  drainSound();
+  recorder_.takeSound(machine_);
   machine_.setHost(nullptr);
   return recorder_.finish(machine_);
 }

@@ -31,7 +31,6 @@ class HeadlessHost : public ConsoleHost {
     uint16_t buttons;
   };
   void applyMouse(uint32_t frame);
-  void drainSound();
 
   const Options& options_;
   std::map<uint32_t, MouseState> mouseScript_;

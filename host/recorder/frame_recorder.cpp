@@ -5,8 +5,14 @@
 
 namespace host {
 
-FrameRecorder::FrameRecorder(const Options& options) : maxFrames_(options.maxFrames), wavPath_(options.wavPath) {
+FrameRecorder::FrameRecorder(const Options& options) : maxFrames_(options.maxFrames) {
   for (auto& [frame, path] : options.saveFrames) pending_[frame] = path;
+  if (!options.wavPath.empty()) wav_.emplace(options.wavPath, emu::OutputRateHz);
+}
+
+void FrameRecorder::takeSound(emu::Machine& machine) {
+  sound_.resize(machine.soundFramesAvailable() * 2);
+  addSound(sound_.data(), machine.takeSound(sound_.data(), sound_.size() / 2));
 }
 
 void FrameRecorder::retrace(emu::Machine& machine) {
@@ -35,8 +41,11 @@ void FrameRecorder::captureUpTo(emu::Machine& machine, uint32_t frame) {
 
 std::string FrameRecorder::finish(emu::Machine& machine) {
   modeChanging(machine);
-  if (recordingSound() && !writeWav(wavPath_, wav_, emu::OutputRateHz) && failure_.empty())
-    failure_ = "cannot write " + wavPath_;
+  if (wav_) {
+    std::string problem = wav_->finish();
+    if (failure_.empty()) failure_ = problem;
+    wav_.reset();
+  }
   if (!pending_.empty() && failure_.empty())
     failure_ = "frame " + std::to_string(pending_.begin()->first) + " was never shown";
   return failure_;

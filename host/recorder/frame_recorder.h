@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "emu/machine.h"
+#include "wav_writer.h"
 #include "common/options.h"
 
 namespace host {
 
-// The frame options both front ends share: --save-frame, --max-frames and
-// --wav. Frame N is the image that the program's N-th frame put on the screen,
+// The frame options every graphics front end takes: --save-frame,
+// --max-frames and --wav. Frame N is the image that the program's N-th frame put on the screen,
 // which the display picks up at the next retrace.
 class FrameRecorder {
  public:
@@ -23,8 +24,13 @@ class FrameRecorder {
   void modeChanging(emu::Machine& machine);
   bool limitReached() const { return limitReached_; }
 
-  bool recordingSound() const { return !wavPath_.empty(); }
-  void addSound(const int16_t* stereo, size_t frames) { wav_.insert(wav_.end(), stereo, stereo + frames * 2); }
+  bool recordingSound() const { return wav_.has_value(); }
+  // The sound as it is made goes straight to the WAV file.
+  void addSound(const int16_t* stereo, size_t frames) {
+    if (wav_) wav_->add(stereo, frames);
+  }
+  // Takes all the sound the machine has made so far.
+  void takeSound(emu::Machine& machine);
 
   // Writes what is left; an error text or "".
   std::string finish(emu::Machine& machine);
@@ -34,8 +40,8 @@ class FrameRecorder {
 
   std::map<uint32_t, std::string> pending_;
   std::optional<uint32_t> maxFrames_;
-  std::string wavPath_;
-  std::vector<int16_t> wav_;
+  std::optional<files::WavWriter> wav_;
+  std::vector<int16_t> sound_;  // takeSound's block
   std::string failure_;
   bool limitReached_ = false;
 };

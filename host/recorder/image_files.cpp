@@ -46,45 +46,11 @@ bool writePngTo(const std::string& path, const uint32_t* pixels, int width, int 
   return std::fflush(file.get()) == 0;
 }
 
-bool writeWavTo(const std::string& path, const std::vector<int16_t>& stereo, uint32_t rateHz) {
-  File file(std::fopen(path.c_str(), "wb"), std::fclose);
-  if (!file) return false;
-  uint32_t dataBytes = uint32_t(stereo.size() * 2);
-  auto put32 = [&](uint32_t v) {
-    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    std::fwrite(b, 1, 4, file.get());
-  };
-  auto put16 = [&](uint16_t v) {
-    uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
-    std::fwrite(b, 1, 2, file.get());
-  };
-  std::fwrite("RIFF", 1, 4, file.get());
-  put32(36 + dataBytes);
-  std::fwrite("WAVEfmt ", 1, 8, file.get());
-  put32(16);
-  put16(1);  // PCM
-  put16(2);
-  put32(rateHz);
-  put32(rateHz * 4);
-  put16(4);
-  put16(16);
-  std::fwrite("data", 1, 4, file.get());
-  put32(dataBytes);
-  for (int16_t s : stereo) put16(uint16_t(s));
-  return std::fflush(file.get()) == 0 && !std::ferror(file.get());
-}
-
 }  // namespace
 
 bool writePng(const std::string& path, const uint32_t* pixels, int width, int height) {
   return files::WriteAtomically(path, [&](const std::filesystem::path& temporary) {
            return writePngTo(temporary.string(), pixels, width, height);
-         }).empty();
-}
-
-bool writeWav(const std::string& path, const std::vector<int16_t>& stereo, uint32_t rateHz) {
-  return files::WriteAtomically(path, [&](const std::filesystem::path& temporary) {
-           return writeWavTo(temporary.string(), stereo, rateHz);
          }).empty();
 }
 

@@ -10,7 +10,5 @@ namespace host {
 bool writePng(const std::string& path, const uint32_t* pixels, int width, int height);
 // Reads an RGB or RGBA PNG into 0xFFRRGGBB pixels.
 bool readPng(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height);
-// Writes 16-bit stereo samples as a WAV file.
-bool writeWav(const std::string& path, const std::vector<int16_t>& stereo, uint32_t rateHz);
 
 }  // namespace host

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "common/program.h"
 #include "common/screen.h"
@@ -14,7 +15,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto RetracePeriod = std::chrono::nanoseconds(1000000000 / emu::Vga::RetraceHz);
-constexpr int AudioBlockFrames = 512;
 
 // A monitor shows the 320x200 mode at 4:3, so each pixel is 1.2 times as tall as wide.
 int pictureHeight(const Options& options) { return options.squarePixels ? 200 : 240; }
@@ -33,13 +33,12 @@ WindowHost::WindowHost(emu::Machine& machine, Console& console, const Options& o
     : machine_(machine),
       console_(console),
       options_(options),
-      shownScreen_(emu::Machine::ScreenBytes),
-      recorder_(options) {}
+      recorder_(options),
+      clock_(machine, &recorder_),
+      shownScreen_(emu::Machine::ScreenBytes) {}
 
 WindowHost::~WindowHost() {
-  if (audio_) SDL_CloseAudioDevice(audio_);
-  stopClock_ = true;
-  if (silentClock_.joinable()) silentClock_.join();
+  clock_.stop();
   closeWindow();
   SDL_Quit();
 }
@@ -60,34 +59,16 @@ std::string WindowHost::start() {
     return "there is no display to open the window on; try --headless";
   machine_.setHost(this);
 
-  SDL_AudioSpec wanted{};
-  wanted.freq = int(emu::OutputRateHz);
-  wanted.format = AUDIO_S16SYS;
-  wanted.channels = 2;
-  wanted.samples = AudioBlockFrames;
-  wanted.callback = audioCallback;
-  wanted.userdata = this;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-  if (audio_) {
-    machine_.setSoundRecording(true);
-    SDL_PauseAudioDevice(audio_, 0);
-  } else {
-    std::fprintf(stderr, "note: no audio device (%s); playing without sound\n", SDL_GetError());
-    machine_.setSoundRecording(recorder_.recordingSound());
-    silentClock_ = std::thread([this] { runSilentClock(); });
+  if (std::string reason = clock_.play(); !reason.empty()) {
+    std::fprintf(stderr, "note: no audio device (%s); playing without sound\n", reason.c_str());
+    clock_.runSilently();
   }
   nextRetrace_ = Clock::now() + RetracePeriod;
   return {};
 }
 
 std::string WindowHost::finish() {
-  if (audio_) {
-    SDL_CloseAudioDevice(audio_);
-    audio_ = 0;
-  }
-  stopClock_ = true;
-  if (silentClock_.joinable()) silentClock_.join();
+  clock_.stop();
   std::string failure;
   {
     std::lock_guard lock(machine_.lock());
@@ -96,39 +77,6 @@ std::string WindowHost::finish() {
   closeWindow();
   machine_.setHost(nullptr);
   return failure;
-}
-
-// Runs the machine for exactly the frames asked for, so the handlers' port
-// writes land at the sample they belong to.
-void WindowHost::audioCallback(void* userdata, Uint8* stream, int bytes) {
-  auto* self = static_cast<WindowHost*>(userdata);
-  size_t frames = size_t(bytes) / 4;
-  auto* out = reinterpret_cast<int16_t*>(stream);
-  std::lock_guard lock(self->machine_.lock());
-  self->framesPlayed_ += frames;
-  emu::Ticks target = emu::tickOfFrame(self->framesPlayed_);
-  if (target > self->machine_.now()) self->machine_.advanceTo(target);
-  size_t got = self->machine_.takeSound(out, frames);
-  std::memset(out + got * 2, 0, (frames - got) * 4);
-  if (self->recorder_.recordingSound()) self->recorder_.addSound(out, frames);
-}
-
-void WindowHost::runSilentClock() {
-  auto begin = Clock::now();
-  emu::Ticks startTick;
-  {
-    std::lock_guard lock(machine_.lock());
-    startTick = machine_.now();
-  }
-  while (!stopClock_) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin);
-    std::lock_guard lock(machine_.lock());
-    emu::Ticks target = startTick + emu::ticksFromMicroseconds(uint64_t(elapsed.count()));
-    if (target > machine_.now()) machine_.advanceTo(target);
-    std::vector<int16_t> sound(machine_.soundFramesAvailable() * 2);
-    recorder_.addSound(sound.data(), machine_.takeSound(sound.data(), sound.size() / 2));
-  }
 }
 
 std::optional<uint8_t> WindowHost::readKey() {

@@ -3,12 +3,11 @@
 #include <SDL.h>
 
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "audio_clock.h"
 #include "common/console.h"
 #include "common/front_end.h"
 #include "recorder/frame_recorder.h"
@@ -18,9 +17,7 @@
 
 namespace host {
 
-// A real window, mouse and audio. The audio callback is the machine's clock:
-// it runs the machine for each block of sound it needs. Without an audio
-// device a thread of its own runs the clock at the same pace, silently.
+// A real window, mouse and audio; the audio clock runs the machine.
 class WindowHost : public FrontEnd {
  public:
   WindowHost(emu::Machine& machine, Console& console, const Options& options);
@@ -40,8 +37,6 @@ class WindowHost : public FrontEnd {
   SDL_Window* window() const { return window_; }
 
  private:
-  static void audioCallback(void* self, Uint8* stream, int bytes);
-  void runSilentClock();
   void openWindow();
   void closeWindow();
   void present();
@@ -51,11 +46,9 @@ class WindowHost : public FrontEnd {
   emu::Machine& machine_;
   Console& console_;
   const Options& options_;
+  FrameRecorder recorder_;  // its sound part is the audio clock's
 
-  SDL_AudioDeviceID audio_ = 0;
-  uint64_t framesPlayed_ = 0;  // audio thread only
-  std::thread silentClock_;
-  std::atomic<bool> stopClock_{false};
+  AudioClock clock_;
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* staging_ = nullptr;  // only for windows whose pixels are not 32-bit
@@ -65,7 +58,6 @@ class WindowHost : public FrontEnd {
   bool redrawNeeded_ = true;
   std::chrono::steady_clock::time_point nextRetrace_;
   uint16_t buttons_ = 0;
-  FrameRecorder recorder_;  // its sound part is the audio thread's
   bool quit_ = false;
 };
 

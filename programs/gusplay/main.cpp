@@ -1,19 +1,14 @@
 // gusplay: a module player on the magazine's GUS player and the emulated card.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <mutex>
-#include <thread>
 
-#include <unistd.h>
-
-#include "audio_output.h"
 #include "common/console.h"
-#include "recorder/image_files.h"
-#include "options.h"
+#include "gusplay_options.h"
+#include "live_play.h"
 #include "output_file.h"
 #include "player_machine.h"
+#include "recorder/frame_recorder.h"
 
 namespace {
 
@@ -33,22 +28,23 @@ std::string RefusalOf(const std::string& path) {
   return {};
 }
 
+// Headless, on virtual time: the port log of the first calls, the WAV
+// through the headless front end's recorder.
 int RenderHeadless(PlayerMachine& machine, const Options& options, gusplay::PortLog& log) {
-  std::vector<int16_t> sound;
-  bool wav = !options.wavPath.empty();
-  machine.machine().setSoundRecording(wav);
+  host::Options recording;
+  recording.wavPath = options.wavPath;
+  host::FrameRecorder recorder(recording);
+  machine.machine().setSoundRecording(recorder.recordingSound());
   machine.start();
   if (!options.portLogPath.empty()) {
     machine.runCalls(options.calls);
     machine.detachLog();
   }
-  if (wav) {
+  if (recorder.recordingSound()) {
     emu::Ticks end = machine.startTime() + emu::Ticks(options.seconds) * emu::PitClockHz;
     while (machine.machine().now() < end) {
       machine.runFor(std::min<emu::Ticks>(end - machine.machine().now(), emu::PitClockHz));
-      size_t start = sound.size();
-      sound.resize(start + machine.machine().soundFramesAvailable() * 2);
-      machine.machine().takeSound(sound.data() + start, (sound.size() - start) / 2);
+      recorder.takeSound(machine.machine());
     }
   }
   machine.stop();
@@ -56,47 +52,10 @@ int RenderHeadless(PlayerMachine& machine, const Options& options, gusplay::Port
     std::fprintf(stderr, "gusplay: cannot write %s\n", options.portLogPath.c_str());
     return 1;
   }
-  if (wav && !host::writeWav(options.wavPath, sound, emu::OutputRateHz)) {
-    std::fprintf(stderr, "gusplay: cannot write %s\n", options.wavPath.c_str());
+  if (std::string problem = recorder.finish(machine.machine()); !problem.empty()) {
+    std::fprintf(stderr, "gusplay: %s\n", problem.c_str());
     return 1;
   }
-  return 0;
-}
-
-int PlayUntilInterrupted(PlayerMachine& machine, const Options& options) {
-  gusplay::AudioOutput audio(machine);
-  {
-    std::lock_guard lock(machine.machine().lock());
-    machine.start();
-  }
-  if (std::string problem = audio.open(); !problem.empty()) {
-    std::fprintf(stderr, "gusplay: no audio device (%s); try --wav OUT\n", problem.c_str());
-    std::lock_guard lock(machine.machine().lock());
-    machine.stop();
-    return 1;
-  }
-  const gus::GusPlayer& player = machine.player();
-  std::printf("Playing %s: %u channels, %u positions. Ctrl-C stops.\n", options.modulePath.c_str(),
-              unsigned(player.module.ChannelCount), unsigned(player.module.SongLength));
-  bool showPosition = isatty(STDOUT_FILENO);
-  while (!host::Console::interrupted()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    unsigned position, row;
-    {
-      std::lock_guard lock(machine.machine().lock());
-      position = player.OrderPosition;
-      row = player.RowIndex;
-    }
-    // Both name what comes next; the row being heard is the one before.
-    if (showPosition && position > 0 && row > 0) {
-      std::printf("\r  position %3u  row %2u ", position - 1, row - 1);
-      std::fflush(stdout);
-    }
-  }
-  if (showPosition) std::printf("\n");
-  audio.close();
-  std::lock_guard lock(machine.machine().lock());
-  machine.stop();
   return 0;
 }
 
@@ -130,5 +89,5 @@ int main(int argc, char** argv) {
   }
   if (!options.wavPath.empty() || !options.portLogPath.empty())
     return RenderHeadless(machine, options, log);
-  return PlayUntilInterrupted(machine, options);
+  return gusplay::PlayLive(machine, options);
 }

@@ -1,6 +1,8 @@
-#include "options.h"
+#include "gusplay_options.h"
 
 #include <charconv>
+
+#include "common/options.h"
 
 namespace gusplay {
 
@@ -21,11 +23,6 @@ const char* const UsageText =
 
 namespace {
 
-bool ParseDecimal(const std::string& text, uint32_t& value) {
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size();
-}
-
 // "240", "240h" or "0x240", always hexadecimal, as the card's jumpers say.
 bool ParseBasePort(std::string text, uint16_t& port) {
   if (!text.empty() && (text.back() == 'h' || text.back() == 'H')) text.pop_back();
@@ -43,31 +40,27 @@ bool ParseBasePort(std::string text, uint16_t& port) {
 std::string ParseOptions(int argc, const char* const* argv, Options& options) {
   bool secondsGiven = false;
   bool callsGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
+  host::ArgumentReader arguments(argc, argv);
+  while (auto next = arguments.next()) {
+    const std::string& arg = *next;
     std::string text;
     if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--wav") {
-      if (!value(options.wavPath) || options.wavPath.empty()) return "--wav needs a file";
+      if (!arguments.value(options.wavPath) || options.wavPath.empty()) return "--wav needs a file";
     } else if (arg == "--seconds") {
-      if (!value(text) || !ParseDecimal(text, options.seconds) || options.seconds == 0 ||
+      if (!arguments.number(options.seconds) || options.seconds == 0 ||
           options.seconds > 3600)
         return "--seconds needs a number of seconds from 1 to 3600";
       secondsGiven = true;
     } else if (arg == "--base") {
-      if (!value(text) || !ParseBasePort(text, options.basePort))
+      if (!arguments.value(text) || !ParseBasePort(text, options.basePort))
         return "--base needs a port from 210 to 260 (hexadecimal, in steps of 10)";
     } else if (arg == "--port-log") {
-      if (!value(options.portLogPath) || options.portLogPath.empty())
+      if (!arguments.value(options.portLogPath) || options.portLogPath.empty())
         return "--port-log needs a file";
     } else if (arg == "--calls") {
-      if (!value(text) || !ParseDecimal(text, options.calls) || options.calls == 0 ||
+      if (!arguments.number(options.calls) || options.calls == 0 ||
           options.calls > 3600000)
         return "--calls needs a number of timer calls from 1 to 3600000";
       callsGiven = true;
