@@ -16,8 +16,8 @@ bad=0
 for file in $(for d in $systems; do find "$d" -path "$d/tests" -prune -o \( -name '*.cpp' -o -name '*.h' \) -print; done); do
   while read -r header; do
     case "$header" in
-      \<*\>) name=${header:1:-1}; echo " $freestanding " | grep -q " $name " && continue ;;
-      \"*\") name=${header:1:-1}; echo "$allowed" | grep -qxF "$name" && continue ;;
+      \<*\>) name=${header:1:-1}; [[ " $freestanding " == *" $name "* ]] && continue ;;
+      \"*\") name=${header:1:-1}; grep -qxF "$name" <<<"$allowed" && continue ;;
     esac
     echo "$file includes $header"
     bad=1
