@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace files {
 
@@ -51,7 +53,15 @@ void WavWriter::add(const int16_t* stereo, size_t frames) {
   while (stereo != end) {
     if (used_ == BlockBytes) flush();
     size_t samples = std::min(size_t(end - stereo), (BlockBytes - used_) / 2);
-    for (uint8_t* out = block_.data() + used_; samples--; out += 2, used_ += 2) Put16(out, uint16_t(*stereo++));
+    uint8_t* out = block_.data() + used_;
+    // WAV samples are little-endian: on such a host they are copied as they are.
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out, stereo, samples * 2);
+      stereo += samples;
+    } else {
+      for (size_t i = 0; i < samples; ++i) Put16(out + 2 * i, uint16_t(*stereo++));
+    }
+    used_ += samples * 2;
   }
 }
 
