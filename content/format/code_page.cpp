@@ -25,6 +25,14 @@ constexpr std::array<char32_t, 128> Cp437Upper = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8h
 };
 
+// The text screen's glyphs for 00h-1Fh.
+constexpr std::array<char32_t, 32> Cp437Controls = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00h
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08h
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10h
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18h
+};
+
 struct Replacement {
   uint8_t byte;
   char32_t character;
@@ -58,5 +66,12 @@ std::optional<uint8_t> CodePageByte(char32_t character) {
 }
 
 char32_t CodePageCharacter(uint8_t byte) { return Table[byte]; }
+
+char32_t ConsoleCharacter(uint8_t byte) {
+  if (byte < 0x20) return Cp437Controls[byte];
+  if (byte == 0x7F) return 0x2302;
+  if (byte < 0x80) return byte;
+  return Cp437Upper[byte - 0x80];
+}
 
 }  // namespace content

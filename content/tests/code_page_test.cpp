@@ -68,5 +68,15 @@ TEST(CodePage, EveryCharacterHasOneByte) {
   }
 }
 
+// The DOS text screen is plain code page 437: no Polish letters, and a glyph
+// for every byte.
+TEST(ConsoleCodePage, ShowsCodePage437WithTheControlGlyphs) {
+  const Mapping cases[] = {{U' ', 0x00}, {U'☺', 0x01}, {U'♥', 0x03}, {U'◘', 0x08}, {U'♪', 0x0D},
+                           {U'▼', 0x1F}, {U' ', 0x20}, {U'A', 0x41}, {U'⌂', 0x7F}, {U'Ç', 0x80},
+                           {U'å', 0x86}, {U'£', 0x9C}, {U'ñ', 0xA4}, {U'═', 0xCD}, {U'■', 0xFE}};
+  for (const Mapping& mapping : cases)
+    EXPECT_EQ(ConsoleCharacter(mapping.byte), mapping.character) << int(mapping.byte);
+}
+
 }  // namespace
 }  // namespace content

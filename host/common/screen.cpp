@@ -41,6 +41,16 @@ Rect pictureRect(int windowWidth, int windowHeight, bool squarePixels, int fixed
   return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
 }
 
+ScreenPoint ScreenPixelAt(Rect picture, int windowX, int windowY) {
+  // Rounds towards minus infinity, so the pixel left of the picture is -1.
+  auto scaled = [](int offset, int size, int pixels) {
+    int product = offset * pixels;
+    return product >= 0 ? product / size : -((-product + size - 1) / size);
+  };
+  return {scaled(windowX - picture.x, picture.width, ScreenWidth),
+          scaled(windowY - picture.y, picture.height, ScreenHeight)};
+}
+
 void drawScaled(const uint8_t* screen, const std::array<uint32_t, 256>& colours, uint32_t* target,
                 int pitchPixels, int targetWidth, int targetHeight, Rect dest) {
   std::vector<int> sourceX(size_t(dest.width));

@@ -31,6 +31,13 @@ struct Rect {
 // at a whole multiple when `fixedScale` is not 0.
 Rect pictureRect(int windowWidth, int windowHeight, bool squarePixels, int fixedScale);
 
+// A point of the window in screen pixels. Outside the picture it runs past
+// the screen's edges, and the mouse driver clamps it as a real one would.
+struct ScreenPoint {
+  int x, y;
+};
+ScreenPoint ScreenPixelAt(Rect picture, int windowX, int windowY);
+
 // Draws the screen through `colours` (in the target's pixel format) into a
 // 32-bit target, scaled by nearest neighbour into `dest`; the rest is black.
 void drawScaled(const uint8_t* screen, const std::array<uint32_t, 256>& colours, uint32_t* target,

@@ -24,6 +24,20 @@ TEST(PictureRect, FitsCentresAndKeepsTheShape) {
   }
 }
 
+TEST(ScreenPoint, MapsThePictureOntoScreenPixelsAndRunsPastItsEdges) {
+  struct Case {
+    int x, y;
+    host::ScreenPoint expected;
+  };
+  const host::Rect picture{160, 0, 960, 720};  // 3x wide, 3.6x tall
+  for (const Case& c : {Case{160, 0, {0, 0}}, Case{162, 3, {0, 0}}, Case{163, 4, {1, 1}}, Case{1119, 719, {319, 199}},
+                        Case{1120, 720, {320, 200}}, Case{159, -1, {-1, -1}}, Case{0, 0, {-54, 0}}}) {
+    host::ScreenPoint point = host::ScreenPixelAt(picture, c.x, c.y);
+    EXPECT_EQ(point.x, c.expected.x) << c.x << "," << c.y;
+    EXPECT_EQ(point.y, c.expected.y) << c.x << "," << c.y;
+  }
+}
+
 TEST(DrawScaled, NearestNeighbourWithBlackBars) {
   std::vector<uint8_t> screen(320 * 200);
   for (int i = 0; i < 320 * 200; ++i) screen[size_t(i)] = uint8_t(i % 251);

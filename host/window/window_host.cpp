@@ -178,19 +178,9 @@ void WindowHost::toggleFullscreen() {
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-// Window coordinates become screen pixels; outside the picture they run past
-// its edges and the driver clamps them.
 void WindowHost::pumpEvents() {
   SDL_Event event;
-  auto toScreen = [this](int x, int y, int& screenX, int& screenY) {
-    auto scaled = [](int offset, int size, int pixels) {
-      int product = offset * pixels;
-      return product >= 0 ? product / size : -((-product + size - 1) / size);
-    };
-    screenX = scaled(x - picture_.x, picture_.width, ScreenWidth);
-    screenY = scaled(y - picture_.y, picture_.height, ScreenHeight);
-  };
-  int x = 0, y = 0;
+  ScreenPoint point;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT:
@@ -203,8 +193,8 @@ void WindowHost::pumpEvents() {
       case SDL_MOUSEMOTION:
         // SDL reports the pointer once when the window opens; that is no move.
         if (event.motion.xrel == 0 && event.motion.yrel == 0) break;
-        toScreen(event.motion.x, event.motion.y, x, y);
-        machine_.mouse().hostMoved(x, y);
+        point = ScreenPixelAt(picture_, event.motion.x, event.motion.y);
+        machine_.mouse().hostMoved(point.x, point.y);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -214,8 +204,8 @@ void WindowHost::pumpEvents() {
                        : event.button.button == SDL_BUTTON_MIDDLE ? 4
                                                                   : 0;
         buttons_ = uint16_t(event.type == SDL_MOUSEBUTTONDOWN ? buttons_ | bit : buttons_ & ~bit);
-        toScreen(event.button.x, event.button.y, x, y);
-        machine_.mouse().hostMoved(x, y);
+        point = ScreenPixelAt(picture_, event.button.x, event.button.y);
+        machine_.mouse().hostMoved(point.x, point.y);
         machine_.mouse().hostButtons(buttons_);
         break;
       }

@@ -1,0 +1,181 @@
+"""The magazine's page in Debian's Chromium, headless, driven through
+chromedriver: what it shows and plays must be what the headless front end
+shows and plays for the same input."""
+
+import base64
+import os
+import struct
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+
+import browser
+
+# Screen pixels of the reader's buttons and lines: main menu line 6 opens the
+# first section, its line 4 the first article, DONE goes back.
+SECTION = (60, 54)
+ARTICLE = (60, 38)
+DONE = (300, 60)
+# Frames a page needs to be revealed and at rest after a click.
+SETTLE_FRAMES = 20
+
+
+def start_chromium():
+    options = webdriver.ChromeOptions()
+    for argument in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                     "--autoplay-policy=no-user-gesture-required"]:
+        options.add_argument(argument)
+    if browser.RUNNING_AS_ROOT:
+        options.add_argument("--no-sandbox")
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+class MagazinePage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.site = browser.Site().__enter__()
+        cls.driver = start_chromium()
+        cls.driver.set_window_size(1280, 1024)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.site.__exit__(None, None, None)
+
+    def load(self, query=""):
+        self.driver.get(self.site.url + "index.html" + query)
+
+    def run_script(self, script, *arguments):
+        return self.driver.execute_script(script, *arguments)
+
+    def console_text(self):
+        return self.run_script(browser.CONSOLE_TEXT)
+
+    def answer_prompt(self):
+        browser.wait_for(lambda: browser.PROMPT in self.console_text(), what="the prompt")
+        ActionChains(self.driver).send_keys("2").perform()
+
+    def shown_from(self, frame):
+        """The canvas once it shows `frame` or a later one: (frame, pixels)."""
+        def shown():
+            got = browser.shown_frame(self.run_script)
+            return got if got and got[0] >= frame else None
+        return browser.wait_for(shown, what="frame %d" % frame)
+
+    def click(self, point):
+        canvas = self.driver.find_element("id", "picture")
+        box = self.run_script("const b = arguments[0].getBoundingClientRect();"
+                              "return {x: b.left, y: b.top, width: b.width, height: b.height}", canvas)
+        x, y = browser.screen_point_to_canvas(box, *point)
+        ActionChains(self.driver).move_to_element_with_offset(canvas, x, y).click().perform()
+
+    def assert_shows_headless_frame(self, shown, mouse_lines=()):
+        frame, pixels = shown
+        expected = browser.HeadlessRun([frame], mouse_lines).frames[frame]
+        self.assertEqual(browser.differing_pixels(pixels, expected), 0, "frame %d differs" % frame)
+
+    def test_the_prompt_is_text_on_an_80x25_screen(self):
+        self.load()
+        browser.wait_for(lambda: browser.PROMPT in self.console_text(), what="the prompt")
+        lines = self.console_text().split("\n")
+        self.assertEqual(len(lines), 25)
+        self.assertEqual(lines[:6], ["", "", "Velmoor startup ...", "", "Everything is OK !", ""])
+        self.assertEqual(lines[6], browser.PROMPT)
+        self.assertTrue(all(len(line) <= 80 for line in lines))
+
+    def test_the_main_menu_is_the_headless_frame_pixel_for_pixel(self):
+        self.load()
+        self.answer_prompt()
+        self.assert_shows_headless_frame(self.shown_from(SETTLE_FRAMES))
+
+    def test_clicks_open_a_section_an_article_and_done_goes_back_as_headless(self):
+        self.load()
+        self.answer_prompt()
+        frame, _ = self.shown_from(SETTLE_FRAMES)
+        mouse_lines = []
+        for point in [SECTION, ARTICLE, DONE]:
+            self.click(point)
+            # The click lands in the frames after the one last shown; the
+            # headless run clicks there too, for one frame.
+            at = self.shown_from(frame + 1)[0] + 1
+            mouse_lines += [(at, point[0], point[1], 1), (at + 1, point[0], point[1], 0)]
+            shown = self.shown_from(at + SETTLE_FRAMES)
+            frame = shown[0]
+            self.assert_shows_headless_frame(shown, mouse_lines)
+
+    def test_no_vga_shows_err002_and_no_canvas(self):
+        self.load("?machine=vga=0")
+        browser.wait_for(lambda: "ERR002" in self.console_text(), what="ERR002")
+        browser.wait_for(lambda: self.run_script("return !document.getElementById('again').hidden"),
+                         what="the end of the run")
+        self.assertIn("ERR002: No VGA card detected !", self.console_text().split("\n"))
+        self.assertFalse(self.driver.find_element("id", "picture").is_displayed())
+        self.assertNotIn(0x13, [event["detail"] for event in self.run_script("return magazine.events")
+                                if event["what"] == "mode"])
+
+    def test_the_sound_output_plays_the_headless_wav_sample_for_sample(self):
+        # With clock=manual the output plays only what the test pulls, so no
+        # real time passes: the first seconds, prompt and menu included.
+        self.load("?clock=manual")
+        # Blocks of the output as the audio callback fills them, until one
+        # comes short: the machine then waits for something else than room.
+        pull = """
+        const blocks = [];
+        for (let i = 0; i < arguments[0]; ++i) {
+          const block = magazine.pull(1024);
+          const floats = new Float32Array(block.left.slice(0, block.got).concat(block.right.slice(0, block.got)));
+          let text = '';
+          for (const byte of new Uint8Array(floats.buffer)) text += String.fromCharCode(byte);
+          blocks.push([block.got, btoa(text)]);
+          if (block.got < 1024) break;
+          await new Promise((resolve) => setTimeout(resolve, 0));
+        }
+        return blocks;
+        """
+        def pull_blocks(count):
+            return self.driver.execute_script("return (async () => {" + pull + "})()", count)
+        browser.wait_for(lambda: self.run_script("return Module.page.sound.queued >= 2048"), what="the first sound")
+        blocks = pull_blocks(10000)  # up to the prompt, where the machine waits for the key
+        self.assertIn(browser.PROMPT, self.console_text())
+        self.driver.execute_script("document.dispatchEvent(new KeyboardEvent('keydown', {key: '2'}))")
+        seconds = 3
+        blocks += pull_blocks(seconds * 48000 // 1024)
+        played = []
+        for got, data in blocks:
+            values = struct.unpack("<%df" % (2 * got), base64.b64decode(data))
+            for left, right in zip(values[:got], values[got:]):
+                played += [round(left * 32768), round(right * 32768)]
+        frames = len(played) // 2
+        self.assertGreaterEqual(frames, seconds * 48000)
+        expected = browser.HeadlessRun([2], max_frames=seconds * 70 + 10, wav=True).sound
+        self.assertGreater(max(expected[:frames * 2]), 1000, "the music plays in those seconds")
+        self.assertGreaterEqual(len(expected), len(played))
+        mismatch = next((i for i, (a, b) in enumerate(zip(played, expected)) if a != b), None)
+        self.assertIsNone(mismatch, "sample %s differs" % mismatch)
+
+    def test_works_from_its_own_folder_and_plays_again_after_a_reload(self):
+        self.site.requests.clear()
+        self.load()
+        self.answer_prompt()
+        first = self.shown_from(SETTLE_FRAMES)
+        self.driver.refresh()
+        self.answer_prompt()
+        again = self.shown_from(SETTLE_FRAMES)
+        self.assert_shows_headless_frame(again)
+        self.assertEqual(browser.differing_pixels(first[1], again[1]), 0)
+        # What the browser had cached it need not ask for again.
+        requested = {path.split("?")[0].lstrip("/") for path, _ in self.site.requests}
+        self.assertIn("index.html", requested)
+        self.assertTrue(requested <= set(os.listdir(browser.SITE)), requested)
+        self.assertTrue(all(status in ("200", "304") for _, status in self.site.requests), self.site.requests)
+        resources = self.run_script("return performance.getEntriesByType('resource').map(r => r.name)")
+        self.assertTrue(all(name.startswith(self.site.url) or name.startswith("data:") for name in resources),
+                        resources)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
