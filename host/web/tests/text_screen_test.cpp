@@ -44,7 +44,7 @@ TEST(TextScreen, ScrollsUpAtTheBottomLine) {
   }
   std::string text = screen.text();
   EXPECT_EQ(text.substr(0, 5), "3\n4\n5");
-  EXPECT_EQ(text.substr(text.size() - 4), "26\n");
+  EXPECT_EQ(text.substr(text.size() - 6), "25\n26\n");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 24);
 }
 
