@@ -25,6 +25,20 @@ PROMPT = "Choose GRAVIS base port: 2?0"
 RUNNING_AS_ROOT = hasattr(os, "geteuid") and os.geteuid() == 0
 
 
+def start_chromium():
+    """Debian's Chromium, headless, through chromedriver, with nothing that
+    reaches out to the network by itself."""
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    options = webdriver.ChromeOptions()
+    for argument in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update", "--disable-sync"]:
+        options.add_argument(argument)
+    if RUNNING_AS_ROOT:
+        options.add_argument("--no-sandbox")
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
 class Site:
     """The site folder on 127.0.0.1 at a free port, for the life of a `with`."""
 

@@ -7,8 +7,6 @@ import os
 import struct
 import unittest
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 
 import browser
@@ -22,23 +20,11 @@ DONE = (300, 60)
 SETTLE_FRAMES = 20
 
 
-def start_chromium():
-    options = webdriver.ChromeOptions()
-    for argument in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--autoplay-policy=no-user-gesture-required"]:
-        options.add_argument(argument)
-    if browser.RUNNING_AS_ROOT:
-        options.add_argument("--no-sandbox")
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-
-
 class MagazinePage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.site = browser.Site().__enter__()
-        cls.driver = start_chromium()
+        cls.driver = browser.start_chromium()
         cls.driver.set_window_size(1280, 1024)
 
     @classmethod
