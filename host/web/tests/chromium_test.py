@@ -52,12 +52,21 @@ class MagazinePage(unittest.TestCase):
             return got if got and got[0] >= frame else None
         return browser.wait_for(shown, what="frame %d" % frame)
 
+    def canvas_box(self):
+        return self.run_script("const b = document.getElementById('picture').getBoundingClientRect();"
+                               "return {x: b.left, y: b.top, width: b.width, height: b.height}")
+
     def click(self, point):
         canvas = self.driver.find_element("id", "picture")
-        box = self.run_script("const b = arguments[0].getBoundingClientRect();"
-                              "return {x: b.left, y: b.top, width: b.width, height: b.height}", canvas)
-        x, y = browser.screen_point_to_canvas(box, *point)
+        x, y = browser.screen_point_to_canvas(self.canvas_box(), *point)
         ActionChains(self.driver).move_to_element_with_offset(canvas, x, y).click().perform()
+
+    def tap(self, point):
+        box = self.canvas_box()
+        touch = {"x": box["x"] + (point[0] + 0.5) * box["width"] / browser.WIDTH,
+                 "y": box["y"] + (point[1] + 0.5) * box["height"] / browser.HEIGHT}
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [touch]})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def assert_shows_headless_frame(self, shown, mouse_lines=()):
         frame, pixels = shown
@@ -92,6 +101,28 @@ class MagazinePage(unittest.TestCase):
             shown = self.shown_from(at + SETTLE_FRAMES)
             frame = shown[0]
             self.assert_shows_headless_frame(shown, mouse_lines)
+
+    def test_a_tap_is_a_click(self):
+        self.load()
+        self.answer_prompt()
+        frame, _ = self.shown_from(SETTLE_FRAMES)
+        self.tap(SECTION)
+        at = self.shown_from(frame + 1)[0] + 1
+        self.assert_shows_headless_frame(self.shown_from(at + SETTLE_FRAMES),
+                                         [(at, SECTION[0], SECTION[1], 1), (at + 1, SECTION[0], SECTION[1], 0)])
+
+    def test_done_on_the_main_menu_signs_off_and_starts_again(self):
+        self.load()
+        self.answer_prompt()
+        self.shown_from(SETTLE_FRAMES)
+        self.click(DONE)
+        again = self.driver.find_element("id", "again")
+        browser.wait_for(again.is_displayed, what="the sign-off")
+        self.assertEqual(self.console_text().split("\n")[:4], ["", "ZOLUM = LAME", "01-06-1995 Dunholt", ""])
+        self.assertFalse(self.driver.find_element("id", "picture").is_displayed())
+        again.click()
+        self.answer_prompt()
+        self.assert_shows_headless_frame(self.shown_from(SETTLE_FRAMES))
 
     def test_no_vga_shows_err002_and_no_canvas(self):
         self.load("?machine=vga=0")
