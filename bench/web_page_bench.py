@@ -15,7 +15,7 @@ import time
 
 top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 os.environ.setdefault("MAG_WEB_SITE", os.path.join(top, "build-web", "site"))
-os.environ.setdefault("MAG_HOST_READER", os.path.join(top, "build", "programs", "magreader-gus"))
+os.environ.setdefault("MAG_HOST_PROGRAMS", os.path.join(top, "build", "programs"))
 os.environ.setdefault("MAG_HOST_MUSIC", os.path.join(top, "build", "magazine", "tombrel.mo5"))
 sys.path.insert(0, os.path.join(top, "host", "web", "tests"))
 

@@ -1,5 +1,5 @@
-# The browser build: the GUS reader on the emulated PC, compiled to
-# WebAssembly, and its page, laid out in site/. The content image and the
+# The browser build: both readers on the emulated PC, compiled to
+# WebAssembly, and their page, laid out in site/. The content image and the
 # module are made at build time by a native build's own tools.
 set(MAG_HOST_BUILD "" CACHE PATH "A native build of this tree; its contentc and modbuild run at build time")
 foreach(tool content/tools/contentc music/modbuild)
@@ -25,8 +25,11 @@ add_subdirectory(host)
 add_subdirectory(content)
 add_subdirectory(music)
 add_subdirectory(gusplayer)
+add_subdirectory(music-kit)
 add_subdirectory(reader)
 add_subdirectory(programs)
 
-mag_web_page(magreader-gus ${MAG_RUN_DIR}/tombrel.mo5)
-add_dependencies(magreader-gus tombrel_module)
+foreach(reader magreader-gus magreader)
+  mag_web_program(${reader} ${MAG_RUN_DIR}/tombrel.mo5)
+  add_dependencies(${reader} tombrel_module)
+endforeach()

@@ -3,7 +3,6 @@
 
 #include "kit_core/module_kit.h"
 #include "kit_core/own_mixer.h"
-#include "openmpt_mixer.h"
 #include "pc/kit.h"
 
 namespace vmk {
@@ -20,12 +19,6 @@ ModuleKit& TheKit() {
 }  // namespace
 
 void SelectMixer(const Mixer& mixer) { chosenMixer = &mixer; }
-
-std::optional<const Mixer*> MixerNamed(const std::string& name) {
-  if (name == "own") return &OwnMixer;
-  if (name == "libopenmpt") return &OpenmptMixer;
-  return std::nullopt;
-}
 
 }  // namespace vmk
 

@@ -228,6 +228,11 @@
     },
   };
 
+  // The URL's build=mixing runs the mixing build; the GUS build is the default.
+  const program = document.createElement('script');
+  program.src = params.get('build') === 'mixing' ? 'magreader.js' : 'magreader-gus.js';
+  document.body.appendChild(program);
+
   // For tests and benchmarks: the frame the canvas shows, the page's events,
   // and, with clock=manual, the sound output played by hand.
   window.magazine = {

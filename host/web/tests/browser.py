@@ -17,11 +17,25 @@ import time
 import zlib
 
 SITE = os.environ["MAG_WEB_SITE"]
-READER = os.environ["MAG_HOST_READER"]  # the native magreader-gus
-MUSIC = os.environ["MAG_HOST_MUSIC"]  # the tombrel.mo5 it plays
+PROGRAMS = os.environ["MAG_HOST_PROGRAMS"]  # the native build's programs
+MUSIC = os.environ["MAG_HOST_MUSIC"]  # the tombrel.mo5 they play
 
 WIDTH, HEIGHT = 320, 200
 PROMPT = "Choose GRAVIS base port: 2?0"
+
+
+class Build:
+    """A reader build as the page runs it: its URL, its native program, the
+    line it shows when it first waits for a key, and the keys that answer."""
+
+    def __init__(self, name, query, program, question, keys):
+        self.name, self.query, self.program, self.question, self.keys = name, query, program, question, keys
+
+
+GUS = Build("gus", "", "magreader-gus", PROMPT, "2")
+# Sound Blaster Pro at 250h, IRQ 5, 44100 Hz.
+MIXING = Build("mixing", "?build=mixing", "magreader", "Select a SoundDevice :", "651C")
+BUILDS = [GUS, MIXING]
 RUNNING_AS_ROOT = hasattr(os, "geteuid") and os.geteuid() == 0
 
 
@@ -149,22 +163,23 @@ def read_png_rgb(path):
 
 
 class HeadlessRun:
-    """The native reader headless, answered "2", with a mouse script; its
-    saved frames (RGB bytes by frame) and its sound (16-bit stereo)."""
+    """A build's native reader headless, answered as the build is, with a
+    mouse script; its saved frames (RGB bytes by frame) and its sound
+    (16-bit stereo)."""
 
-    def __init__(self, frames, mouse_lines=(), max_frames=None, wav=False):
+    def __init__(self, frames, mouse_lines=(), max_frames=None, wav=False, build=GUS):
         folder = tempfile.mkdtemp(prefix="web-reference-")
         try:
             shutil.copy(MUSIC, folder)
             with open(os.path.join(folder, "mouse.txt"), "w") as script:
                 script.writelines("%d %d %d %d\n" % line for line in mouse_lines)
-            command = [READER, "--headless", "--mouse-script", "mouse.txt",
+            command = [os.path.join(PROGRAMS, build.program), "--headless", "--mouse-script", "mouse.txt",
                        "--max-frames", str(max_frames or max(frames))]
             for frame in frames:
                 command += ["--save-frame", "%d:frame%d.png" % (frame, frame)]
             if wav:
                 command += ["--wav", "sound.wav"]
-            subprocess.run(command, cwd=folder, input=b"2", stdout=subprocess.DEVNULL, check=True, timeout=120)
+            subprocess.run(command, cwd=folder, input=build.keys.encode(), stdout=subprocess.DEVNULL, check=True, timeout=120)
             self.frames = {frame: read_png_rgb(os.path.join(folder, "frame%d.png" % frame)) for frame in frames}
             self.sound = read_wav(os.path.join(folder, "sound.wav")) if wav else None
         finally:

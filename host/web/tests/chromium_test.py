@@ -41,9 +41,9 @@ class MagazinePage(unittest.TestCase):
     def console_text(self):
         return self.run_script(browser.CONSOLE_TEXT)
 
-    def answer_prompt(self):
-        browser.wait_for(lambda: browser.PROMPT in self.console_text(), what="the prompt")
-        ActionChains(self.driver).send_keys("2").perform()
+    def answer_prompt(self, build=browser.GUS):
+        browser.wait_for(lambda: build.question in self.console_text(), what="the question")
+        ActionChains(self.driver).send_keys(build.keys).perform()
 
     def shown_from(self, frame):
         """The canvas once it shows `frame` or a later one: (frame, pixels)."""
@@ -68,9 +68,9 @@ class MagazinePage(unittest.TestCase):
         self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [touch]})
         self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
-    def assert_shows_headless_frame(self, shown, mouse_lines=()):
+    def assert_shows_headless_frame(self, shown, mouse_lines=(), build=browser.GUS):
         frame, pixels = shown
-        expected = browser.HeadlessRun([frame], mouse_lines).frames[frame]
+        expected = browser.HeadlessRun([frame], mouse_lines, build=build).frames[frame]
         self.assertEqual(browser.differing_pixels(pixels, expected), 0, "frame %d differs" % frame)
 
     def test_the_prompt_is_text_on_an_80x25_screen(self):
@@ -82,10 +82,21 @@ class MagazinePage(unittest.TestCase):
         self.assertEqual(lines[6], browser.PROMPT)
         self.assertTrue(all(len(line) <= 80 for line in lines))
 
+    def test_the_mixing_build_asks_its_questions_as_text(self):
+        self.load(browser.MIXING.query)
+        browser.wait_for(lambda: "Select:" in self.console_text(), what="the dialog")
+        lines = self.console_text().split("\n")
+        self.assertEqual(lines[:5], ["", "", "Velmoor startup ...", "", "Everything is OK !"])
+        self.assertIn("VMK 1.0 - Velmoor Module Kit", lines)
+        self.assertIn("6. Soundblaster PRO               * STEREO *", lines)
+        self.assertEqual(len(lines), 25)
+
     def test_the_main_menu_is_the_headless_frame_pixel_for_pixel(self):
-        self.load()
-        self.answer_prompt()
-        self.assert_shows_headless_frame(self.shown_from(SETTLE_FRAMES))
+        for build in browser.BUILDS:
+            with self.subTest(build=build.name):
+                self.load(build.query)
+                self.answer_prompt(build)
+                self.assert_shows_headless_frame(self.shown_from(SETTLE_FRAMES), build=build)
 
     def test_clicks_open_a_section_an_article_and_done_goes_back_as_headless(self):
         self.load()
@@ -135,9 +146,14 @@ class MagazinePage(unittest.TestCase):
                                 if event["what"] == "mode"])
 
     def test_the_sound_output_plays_the_headless_wav_sample_for_sample(self):
+        for build in browser.BUILDS:
+            with self.subTest(build=build.name):
+                self.assert_plays_the_headless_wav(build)
+
+    def assert_plays_the_headless_wav(self, build):
         # With clock=manual the output plays only what the test pulls, so no
         # real time passes: the first seconds, prompt and menu included.
-        self.load("?clock=manual")
+        self.load((build.query + "&" if build.query else "?") + "clock=manual")
         # Blocks of the output as the audio callback fills them, until one
         # comes short: the machine then waits for something else than room.
         pull = """
@@ -156,9 +172,10 @@ class MagazinePage(unittest.TestCase):
         def pull_blocks(count):
             return self.driver.execute_script("return (async () => {" + pull + "})()", count)
         browser.wait_for(lambda: self.run_script("return Module.page.sound.queued >= 2048"), what="the first sound")
-        blocks = pull_blocks(10000)  # up to the prompt, where the machine waits for the key
-        self.assertIn(browser.PROMPT, self.console_text())
-        self.driver.execute_script("document.dispatchEvent(new KeyboardEvent('keydown', {key: '2'}))")
+        blocks = pull_blocks(10000)  # up to the question, where the machine waits for a key
+        self.assertIn(build.question, self.console_text())
+        for key in build.keys:
+            self.driver.execute_script("document.dispatchEvent(new KeyboardEvent('keydown', {key: arguments[0]}))", key)
         seconds = 3
         blocks += pull_blocks(seconds * 48000 // 1024)
         played = []
@@ -168,7 +185,7 @@ class MagazinePage(unittest.TestCase):
                 played += [round(left * 32768), round(right * 32768)]
         frames = len(played) // 2
         self.assertGreaterEqual(frames, seconds * 48000)
-        expected = browser.HeadlessRun([2], max_frames=seconds * 70 + 10, wav=True).sound
+        expected = browser.HeadlessRun([2], max_frames=seconds * 70 + 10, wav=True, build=build).sound
         self.assertGreater(max(expected[:frames * 2]), 1000, "the music plays in those seconds")
         self.assertGreaterEqual(len(expected), len(played))
         mismatch = next((i for i, (a, b) in enumerate(zip(played, expected)) if a != b), None)
