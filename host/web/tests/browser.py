@@ -50,7 +50,7 @@ def start_chromium():
         options.add_argument(argument)
     if RUNNING_AS_ROOT:
         options.add_argument("--no-sandbox")
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    return webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"), options=options)
 
 
 class Site:

@@ -113,6 +113,30 @@ class MagazinePage(unittest.TestCase):
             frame = shown[0]
             self.assert_shows_headless_frame(shown, mouse_lines)
 
+    def test_the_picture_follows_the_page_size_at_4_to_3_with_crisp_pixels_and_no_pointer(self):
+        self.load()
+        self.answer_prompt()
+        frame, _ = self.shown_from(SETTLE_FRAMES)
+        try:
+            for width, height in [(800, 600), (1400, 700), (640, 1000)]:
+                self.driver.set_window_size(width, height)
+                box = self.canvas_box()
+                view = self.run_script("return [innerWidth, innerHeight]")
+                self.assertAlmostEqual(box["width"] / box["height"], 4 / 3, delta=0.01)
+                self.assertLessEqual(box["x"] + box["width"], view[0] + 0.5)
+                self.assertLessEqual(box["y"] + box["height"], view[1] + 0.5)
+                self.assertTrue(box["width"] >= view[0] - 1 or box["height"] >= view[1] * 0.8, (box, view))
+            style = self.run_script("const s = getComputedStyle(document.getElementById('picture'));"
+                                    "return [s.imageRendering, s.cursor]")
+            self.assertEqual(style, ["pixelated", "none"])
+            # The pointer still lands where it should at the last size.
+            self.click(SECTION)
+            at = self.shown_from(frame + 1)[0] + 1
+            self.assert_shows_headless_frame(self.shown_from(at + SETTLE_FRAMES),
+                                             [(at, SECTION[0], SECTION[1], 1), (at + 1, SECTION[0], SECTION[1], 0)])
+        finally:
+            self.driver.set_window_size(1280, 1024)
+
     def test_a_tap_is_a_click(self):
         self.load()
         self.answer_prompt()

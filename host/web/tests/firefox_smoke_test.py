@@ -66,7 +66,7 @@ class FirefoxSmoke(unittest.TestCase):
         with open(os.path.join(self.profile, "user.js"), "w") as prefs:
             prefs.writelines("user_pref(%s, %s);\n" % (json.dumps(k), json.dumps(v)) for k, v in PREFERENCES.items())
         self.firefox = subprocess.Popen(
-            ["firefox-esr", "--headless", "--marionette", "--no-remote", "--profile", self.profile],
+            [shutil.which("firefox-esr") or "firefox", "--headless", "--marionette", "--no-remote", "--profile", self.profile],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, "MarionetteActivePort")
         browser.wait_for(lambda: os.path.exists(port_file) and open(port_file).read().strip(), timeout=60,
