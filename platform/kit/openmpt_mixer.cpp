@@ -11,16 +11,8 @@ namespace vmk {
 
 namespace {
 
-constexpr uint16_t HeaderBytes31 = 1084;
-constexpr uint16_t HeaderBytes15 = 600;
-constexpr uint16_t SignatureOffset = 1080;
-constexpr uint16_t TitleBytes = 20;
-constexpr uint16_t SampleHeaderBytes = 30;
-constexpr uint16_t LoopStartField = 26;
-constexpr uint16_t LoopLengthField = 28;
-constexpr uint16_t SongLengthOffset31 = 950;
-constexpr uint16_t SongLengthOffset15 = 470;
-constexpr uint16_t OrderCount = 128;
+using namespace mod_layout;
+
 
 struct Rendering {
   std::unique_ptr<openmpt::module> module;

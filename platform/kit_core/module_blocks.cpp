@@ -6,16 +6,8 @@ namespace vmk {
 
 namespace {
 
-constexpr uint16_t HeaderBytes31 = 1084;
-constexpr uint16_t HeaderBytes15 = 600;
-constexpr uint16_t SignatureOffset = 1080;
-constexpr uint16_t TitleBytes = 20;
-constexpr uint16_t SampleHeaderBytes = 30;
-constexpr uint16_t SampleLengthField = 22;
-constexpr uint16_t SongLengthOffset31 = 950;
-constexpr uint16_t SongLengthOffset15 = 470;
-constexpr uint16_t OrderCount = 128;
-constexpr uint32_t PatternBytes = 64 * 4 * 4;
+using namespace mod_layout;
+
 // Reads and fills go in pieces that no DOS call or segment overruns.
 constexpr uint16_t ChunkBytes = 0x8000;
 constexpr uint16_t ChunkParagraphs = ChunkBytes / 16;
@@ -90,7 +82,7 @@ uint16_t ReadModule(uint16_t handle, ModuleBlocks& module) {
 
   int sampleCount = module.thirtyOneSamples ? 31 : 15;
   for (int i = 0; i < sampleCount; ++i) {
-    uint16_t field = uint16_t(TitleBytes + i * SampleHeaderBytes + SampleLengthField);
+    uint16_t field = uint16_t(TitleBytes + i * SampleHeaderBytes + LengthField);
     uint32_t bytes = uint32_t(ReadBigEndian(module.header, field)) * 2;
     if (bytes == 0) continue;
     if (uint16_t error = AllocateCleared(bytes, module.samples[i])) return error;

@@ -18,6 +18,26 @@ struct ModuleBlocks {
   uint32_t sampleBytes[MaxSamples] = {};
 };
 
+// The MOD file's layout, as the kit reads it.
+namespace mod_layout {
+constexpr uint16_t HeaderBytes31 = 1084;
+constexpr uint16_t HeaderBytes15 = 600;
+constexpr uint16_t SignatureOffset = 1080;
+constexpr uint16_t TitleBytes = 20;
+constexpr uint16_t SampleHeaderBytes = 30;
+// Fields of a sample header.
+constexpr uint16_t LengthField = 22;
+constexpr uint16_t FinetuneField = 24;
+constexpr uint16_t VolumeField = 25;
+constexpr uint16_t LoopStartField = 26;
+constexpr uint16_t LoopLengthField = 28;
+// The song length, then the restart position and the order table.
+constexpr uint16_t SongLengthOffset31 = 950;
+constexpr uint16_t SongLengthOffset15 = 470;
+constexpr uint16_t OrderCount = 128;
+constexpr uint32_t PatternBytes = 64 * 4 * 4;
+}  // namespace mod_layout
+
 // The MOD file's words are big-endian.
 inline uint16_t ReadBigEndian(uint16_t segment, uint16_t offset) {
   return uint16_t(pc::ReadByte(segment, offset) << 8 | pc::ReadByte(segment, uint16_t(offset + 1)));

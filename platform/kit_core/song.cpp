@@ -6,15 +6,8 @@ namespace vmk {
 
 namespace {
 
-constexpr uint16_t TitleBytes = 20;
-constexpr uint16_t SampleHeaderBytes = 30;
-constexpr uint16_t LengthField = 22;
-constexpr uint16_t FinetuneField = 24;
-constexpr uint16_t VolumeField = 25;
-constexpr uint16_t LoopStartField = 26;
-constexpr uint16_t LoopLengthField = 28;
-constexpr uint16_t SongLengthOffset31 = 950;
-constexpr uint16_t SongLengthOffset15 = 470;
+using namespace mod_layout;
+
 constexpr uint8_t MaxVolume = 64;
 // A loop of one word is how the trackers write "no loop".
 constexpr uint32_t ShortestLoop = 4;
