@@ -28,7 +28,6 @@ gtest_discover_tests(gusplay_sound_tests TEST_PREFIX gusplayer. PROPERTIES LABEL
 # them alone. Without a network the fetch is skipped and so are the modules.
 set(MAG_PUBLIC_CORPUS_SCRIPT ${CMAKE_SOURCE_DIR}/tests/corpus/get-public-corpus.sh CACHE FILEPATH
   "Script that extracts the public module corpus into a folder")
-set(MAG_CORPUS_DIR ${CMAKE_BINARY_DIR}/corpus-modules)
 add_test(NAME gusplayer.corpus.fetch
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/gusplay_corpus.sh ${MAG_PUBLIC_CORPUS_SCRIPT} ${MAG_CORPUS_DIR})
 set_tests_properties(gusplayer.corpus.fetch PROPERTIES

@@ -26,12 +26,15 @@ uint8_t ClampVolume(int16_t volume) {
   return uint8_t(volume < 0 ? 0 : volume > MaxVolume ? MaxVolume : volume);
 }
 
-uint16_t Raise(uint16_t period, uint8_t amount) {
+// Slides move by whole periods.
+uint16_t Raise(uint16_t period, uint8_t periods) {
+  uint16_t amount = uint16_t(periods * SixteenthsPerPeriod);
   return period < HighestPitchPeriod + amount ? HighestPitchPeriod : uint16_t(period - amount);
 }
 
-uint16_t Lower(uint16_t period, uint8_t amount) {
-  return period + amount > LowestPitchPeriod ? LowestPitchPeriod : uint16_t(period + amount);
+uint16_t Lower(uint16_t period, uint8_t periods) {
+  uint32_t lowered = uint32_t(period) + periods * SixteenthsPerPeriod;
+  return lowered > LowestPitchPeriod ? LowestPitchPeriod : uint16_t(lowered);
 }
 
 // Waves 0 sine, 1 ramp, 2 and 3 square; a position of 0..63 is a whole wave
@@ -50,17 +53,18 @@ void SlideVolume(Channel& channel, uint8_t param) {
 
 void SlideToTarget(Channel& channel) {
   if (!channel.portaTarget || !channel.period) return;
+  uint32_t speed = uint32_t(channel.portaSpeed) * SixteenthsPerPeriod;
   if (channel.period < channel.portaTarget) {
-    uint16_t period = uint16_t(channel.period + channel.portaSpeed);
-    channel.period = period > channel.portaTarget ? channel.portaTarget : period;
+    uint32_t period = channel.period + speed;
+    channel.period = period > channel.portaTarget ? channel.portaTarget : uint16_t(period);
   } else if (channel.period > channel.portaTarget) {
-    channel.period = channel.period < channel.portaTarget + channel.portaSpeed ? channel.portaTarget
-                                                                              : uint16_t(channel.period - channel.portaSpeed);
+    channel.period = channel.period < channel.portaTarget + speed ? channel.portaTarget : uint16_t(channel.period - speed);
   }
 }
 
 void Vibrate(Channel& channel) {
-  channel.periodShift = WaveValue(channel.vibratoWave, channel.vibratoPos, channel.vibratoDepth, 7);
+  channel.periodShift = int16_t(WaveValue(channel.vibratoWave, channel.vibratoPos, channel.vibratoDepth, 7) *
+                                int16_t(SixteenthsPerPeriod));
   channel.vibratoPos = uint8_t((channel.vibratoPos + channel.vibratoSpeed) & 63);
 }
 

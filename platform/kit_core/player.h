@@ -12,13 +12,13 @@ namespace vmk {
 
 struct Channel {
   uint8_t sample = 0;  // 1..31, 0 before the first
-  uint16_t period = 0;  // as slides leave it; 0 before the first note
+  uint16_t period = 0;  // sixteenths, as slides leave it; 0 before the first note
   uint8_t finetune = 0;
   uint8_t volume = 0;  // 0..64
   uint8_t effect = 0;
   uint8_t param = 0;
   Cell delayedCell{};  // what a note delay holds back to its tick
-  uint16_t portaTarget = 0;
+  uint16_t portaTarget = 0;  // sixteenths
   uint8_t portaSpeed = 0;
   uint8_t vibratoPos = 0;  // 0..63, a whole wave
   uint8_t vibratoSpeed = 0;
@@ -32,7 +32,7 @@ struct Channel {
   uint8_t loopRow = 0;
   uint8_t loopCount = 0;
   // What this tick sounds beside `period` and `volume`.
-  int16_t periodShift = 0;
+  int16_t periodShift = 0;  // sixteenths
   uint8_t semitones = 0;
   int8_t volumeShift = 0;
 };

@@ -62,10 +62,10 @@ void UpdateVoices(Player& player) {
     Voice& voice = player.voices[i];
     int16_t volume = int16_t(channel.volume + channel.volumeShift);
     voice.volume = uint8_t(volume < 0 ? 0 : volume > MaxVolume ? MaxVolume : volume);
-    int16_t period = int16_t(channel.period + channel.periodShift);
-    voice.step = channel.period == 0 || period <= 0
+    int32_t period = int32_t(channel.period) + channel.periodShift;
+    voice.step = channel.period == 0 || period <= 0 || period > 0xFFFF
                      ? 0
-                     : StepFor(player.stepConstant, uint16_t(period), channel.finetune, channel.semitones);
+                     : StepFor(player.stepConstant, uint16_t(period), channel.semitones);
   }
 }
 
@@ -133,9 +133,9 @@ void TakeCell(Player& player, uint8_t index, const Cell& cell) {
   if (cell.effect == ExtendedCommand && High(cell.param) == SetFinetune) channel.finetune = Low(cell.param);
   if (cell.period) {
     if (cell.effect == TonePortamento || cell.effect == TonePortamentoVolumeSlide) {
-      channel.portaTarget = cell.period;
+      channel.portaTarget = NotePeriod(cell.period, channel.finetune);
     } else {
-      channel.period = cell.period;
+      channel.period = NotePeriod(cell.period, channel.finetune);
       if (cell.effect == SampleOffset && cell.param) channel.offsetMemory = cell.param;
       TriggerNote(player, index, cell.effect == SampleOffset ? uint32_t(channel.offsetMemory) << 8 : 0);
     }

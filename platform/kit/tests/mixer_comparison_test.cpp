@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <libopenmpt/libopenmpt.hpp>
 #include <sstream>
 
@@ -20,6 +23,11 @@ constexpr uint32_t RateHz = 44191;
 constexpr double MaxOnsetMs = 1.0;
 constexpr double MaxCents = 5.0;
 constexpr double MinEnvelopeCorrelation = 0.95;
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
 
 struct RowStart {
   int order;
@@ -107,12 +115,12 @@ std::vector<double> Mono(const std::vector<int16_t>& stereo) {
 // 0 when the stretch has no clear pitch.
 double PeriodFrames(const std::vector<double>& sound, size_t first, size_t count, double near = 0) {
   size_t shortest = near ? size_t(near * 0.97) : 10;
-  size_t longest = near ? size_t(near * 1.03) + 1 : 1100;
+  size_t longest = near ? size_t(near * 1.03) + 1 : std::min<size_t>(1100, count / 2);
   if (first + count + longest > sound.size() || count < 2 * longest) return 0;
   std::vector<double> correlation(longest + 2, 0);
   double energy = 0;
   for (size_t i = first; i < first + count; ++i) energy += sound[i] * sound[i];
-  if (energy < 1e6 * double(count) / 1000) return 0;
+  if (energy < 1e5 * double(count) / 1000) return 0;
   for (size_t lag = shortest - 1; lag <= longest + 1; ++lag) {
     double sum = 0;
     for (size_t i = first; i < first + count; ++i) sum += sound[i] * sound[i + lag];
@@ -131,6 +139,31 @@ double PeriodFrames(const std::vector<double>& sound, size_t first, size_t count
   return 0;
 }
 
+// The sound without what lies above about 3 kHz, where the two mixers'
+// ways of stepping through a sample differ most (three passes of a moving
+// average of 7 frames), so that the fundamental decides the pitch.
+std::vector<double> Smoothed(std::vector<double> sound) {
+  constexpr size_t Width = 7;
+  for (int pass = 0; pass < 3; ++pass) {
+    std::vector<double> out(sound.size(), 0);
+    double sum = 0;
+    for (size_t i = 0; i < sound.size(); ++i) {
+      sum += sound[i];
+      if (i >= Width) sum -= sound[i - Width];
+      out[i] = sum / Width;
+    }
+    sound = std::move(out);
+  }
+  return sound;
+}
+
+// A note whose halves have the same pitch: a tone, not a drum's sweep or noise.
+bool SteadyPitch(const std::vector<double>& sound, size_t first, size_t count, double period) {
+  double early = PeriodFrames(sound, first, count / 2, period);
+  double late = PeriodFrames(sound, first + count / 2, count / 2, period);
+  return early && late && std::abs(1200 * std::log2(early / late)) < 2;
+}
+
 // Each channel alone, each new note of a row without a pitch effect, in the
 // middle of its row: the cents between the two mixers.
 std::vector<double> NoteCents(const std::vector<uint8_t>& file, const std::vector<RowStart>& rows) {
@@ -138,8 +171,8 @@ std::vector<double> NoteCents(const std::vector<uint8_t>& file, const std::vecto
   for (int channel = 0; channel < 4; ++channel) {
     std::vector<uint8_t> solo = Solo(file, channel);
     size_t frames = size_t(rows.back().frame);
-    std::vector<double> own = Mono(kit_test::MixerRender(vmk::OwnMixer, solo, RateHz, frames));
-    std::vector<double> reference = Mono(kit_test::MixerRender(vmk::OpenmptMixer, solo, RateHz, frames));
+    std::vector<double> own = Smoothed(Mono(kit_test::MixerRender(vmk::OwnMixer, solo, RateHz, frames)));
+    std::vector<double> reference = Smoothed(Mono(kit_test::MixerRender(vmk::OpenmptMixer, solo, RateHz, frames)));
     for (size_t i = 0; i + 1 < rows.size(); ++i) {
       const uint8_t* cell = &file[1084 + size_t(file[952 + rows[i].order]) * 1024 + size_t(rows[i].row) * 16 + size_t(channel) * 4];
       int period = (cell[0] & 0x0F) << 8 | cell[1];
@@ -150,7 +183,7 @@ std::vector<double> NoteCents(const std::vector<uint8_t>& file, const std::vecto
       size_t length = size_t(rows[i + 1].frame - rows[i].frame);
       size_t first = size_t(rows[i].frame) + length / 4;
       double referencePeriod = PeriodFrames(reference, first, length / 2);
-      if (!referencePeriod) continue;
+      if (!referencePeriod || !SteadyPitch(reference, first, length / 2, referencePeriod)) continue;
       double ownPeriod = PeriodFrames(own, first, length / 2, referencePeriod);
       if (!ownPeriod) continue;
       cents.push_back(1200 * std::log2(referencePeriod / ownPeriod));
@@ -199,7 +232,7 @@ void CompareMixers(const std::vector<uint8_t>& file) {
   size_t lengthFrames = 0;
   std::vector<RowStart> reference = OpenmptRows(file, lengthFrames);
   ASSERT_GT(reference.size(), 64u);
-  std::vector<RowStart> own = OwnRows(file, size_t(lengthFrames + MaxOnsetMs * RateHz / 1000));
+  std::vector<RowStart> own = OwnRows(file, size_t(reference.back().frame + MaxOnsetMs * RateHz / 1000));
 
   // The same rows in the same order, each within a millisecond; both lists
   // end where the song starts again, so the songs are as long.
@@ -234,5 +267,23 @@ void CompareMixers(const std::vector<uint8_t>& file) {
 }
 
 TEST(MagazineModule, OwnMixerPlaysItAsLibopenmptDoes) { CompareMixers(kit_test::MagazineModule()); }
+
+class CorpusModule : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CorpusModule, OwnMixerPlaysItAsLibopenmptDoes) {
+  std::string path = std::string(MAG_CORPUS_DIR) + "/" + GetParam();
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not there";
+  CompareMixers(ReadFile(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(FourChannels, CorpusModule,
+                         ::testing::Values("freedroid-data__The_Last_V8.mod", "tecnoballz-data__area1-game.mod",
+                                           "circuslinux-data__hiscore.mod"),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char* c = info.param; *c && *c != '.'; ++c)
+                             if (std::isalnum(uint8_t(*c))) name += *c;
+                           return name;
+                         });
 
 }  // namespace
