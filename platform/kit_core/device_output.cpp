@@ -102,10 +102,14 @@ void DeviceOutput::init(const Settings& settings) {
     default:
       break;
   }
+  bool second = settings.device == SoundDevice::DacLpt2 || settings.device == SoundDevice::StereoDacLpt2;
+  dacPort_ = second ? lpt2_ : lpt1_;
+  dacControl_ = second ? lpt2Control_ : lpt1Control_;
+  writer_ = chooseWriter();
 }
 
 void DeviceOutput::start() {
-  if (UsesBlaster(settings_.device)) writeDsp(DspSpeakerOn);
+  if (UsesBlaster(settings_.device) && blasterAnswered_) writeDsp(DspSpeakerOn);
   if (settings_.device == SoundDevice::Speaker) pc::Out8(SystemPort, uint8_t(pc::In8(SystemPort) | SpeakerGate));
 }
 
@@ -130,54 +134,84 @@ void DeviceOutput::stop() {
   }
 }
 
-void DeviceOutput::write(StereoSample sample) {
+void DeviceOutput::encode(const StereoSample* samples, DeviceFrame* frames, uint16_t count) const {
   switch (settings_.device) {
     case SoundDevice::DacLpt1:
-      WriteDac(lpt1_, MonoDacValue(sample.left, sample.right));
-      break;
     case SoundDevice::DacLpt2:
-      WriteDac(lpt2_, MonoDacValue(sample.left, sample.right));
-      break;
-    case SoundDevice::DacPairLpt1Lpt2:
-      WriteDac(lpt1_, DacValue(sample.left));
-      WriteDac(lpt2_, DacValue(sample.right));
-      break;
-    case SoundDevice::StereoDacLpt1:
-      writeStereoDac(lpt1_, lpt1Control_, sample);
-      break;
-    case SoundDevice::StereoDacLpt2:
-      writeStereoDac(lpt2_, lpt2Control_, sample);
-      break;
     case SoundDevice::SoundBlaster:
-      writeDsp(DspDirectDac);
-      writeDsp(MonoDacValue(sample.left, sample.right));
-      break;
-    case SoundDevice::SoundBlasterPro:
-      // In stereo the card takes its DAC bytes left, then right.
-      writeDsp(DspDirectDac);
-      writeDsp(DacValue(sample.left));
-      writeDsp(DspDirectDac);
-      writeDsp(DacValue(sample.right));
+      for (uint16_t i = 0; i < count; ++i) {
+        uint8_t value = MonoDacValue(samples[i].left, samples[i].right);
+        frames[i] = {value, value};
+      }
       break;
     case SoundDevice::Speaker:
-      pc::Out8(Timer2Data, SpeakerCount(MonoDacValue(sample.left, sample.right), settings_.timerDivisor));
+      for (uint16_t i = 0; i < count; ++i) {
+        uint8_t value = SpeakerCount(MonoDacValue(samples[i].left, samples[i].right), settings_.timerDivisor);
+        frames[i] = {value, value};
+      }
+      break;
+    case SoundDevice::DacPairLpt1Lpt2:
+    case SoundDevice::SoundBlasterPro:
+    case SoundDevice::StereoDacLpt1:
+    case SoundDevice::StereoDacLpt2:
+      for (uint16_t i = 0; i < count; ++i) frames[i] = {DacValue(samples[i].left), DacValue(samples[i].right)};
       break;
   }
 }
 
-void DeviceOutput::writeStereoDac(uint16_t port, uint8_t control, StereoSample sample) {
-  if (!port) return;
-  uint8_t lines = uint8_t(control & ~SelectLines);
-  WriteControl(port, uint8_t(lines | SelectLeft));
-  pc::Out8(port, DacValue(sample.left));
-  WriteControl(port, uint8_t(lines | SelectRight));
-  pc::Out8(port, DacValue(sample.right));
+DeviceOutput::Writer DeviceOutput::chooseWriter() const {
+  switch (settings_.device) {
+    case SoundDevice::DacLpt1:
+    case SoundDevice::DacLpt2:
+      return dacPort_ ? writeDac : writeNothing;
+    case SoundDevice::StereoDacLpt1:
+    case SoundDevice::StereoDacLpt2:
+      return dacPort_ ? writeStereoDac : writeNothing;
+    case SoundDevice::DacPairLpt1Lpt2:
+      return lpt1_ || lpt2_ ? writeDacPair : writeNothing;
+    case SoundDevice::SoundBlaster:
+      return blasterAnswered_ ? writeBlaster : writeNothing;
+    case SoundDevice::SoundBlasterPro:
+      return blasterAnswered_ ? writeBlasterPro : writeNothing;
+    case SoundDevice::Speaker:
+      return writeSpeaker;
+  }
+  return writeNothing;
 }
 
-// A DSP that did not answer its reset is not there: its bytes go nowhere
-// rather than into status polls that never end.
-void DeviceOutput::writeDsp(uint8_t value) {
-  if (!blasterAnswered_) return;
+void DeviceOutput::writeDac(const DeviceOutput& output, DeviceFrame frame) { pc::Out8(output.dacPort_, frame.first); }
+
+void DeviceOutput::writeDacPair(const DeviceOutput& output, DeviceFrame frame) {
+  WriteDac(output.lpt1_, frame.first);
+  WriteDac(output.lpt2_, frame.second);
+}
+
+void DeviceOutput::writeStereoDac(const DeviceOutput& output, DeviceFrame frame) {
+  uint8_t lines = uint8_t(output.dacControl_ & ~SelectLines);
+  pc::Out8(uint16_t(output.dacPort_ + LptControl), uint8_t(lines | SelectLeft));
+  pc::Out8(output.dacPort_, frame.first);
+  pc::Out8(uint16_t(output.dacPort_ + LptControl), uint8_t(lines | SelectRight));
+  pc::Out8(output.dacPort_, frame.second);
+}
+
+void DeviceOutput::writeBlaster(const DeviceOutput& output, DeviceFrame frame) {
+  output.writeDsp(DspDirectDac);
+  output.writeDsp(frame.first);
+}
+
+// In stereo the card takes its DAC bytes left, then right.
+void DeviceOutput::writeBlasterPro(const DeviceOutput& output, DeviceFrame frame) {
+  output.writeDsp(DspDirectDac);
+  output.writeDsp(frame.first);
+  output.writeDsp(DspDirectDac);
+  output.writeDsp(frame.second);
+}
+
+void DeviceOutput::writeSpeaker(const DeviceOutput&, DeviceFrame frame) { pc::Out8(Timer2Data, frame.first); }
+
+// A DSP that stays busy is given its byte after a bounded wait rather than
+// status polls that never end.
+void DeviceOutput::writeDsp(uint8_t value) const {
   uint16_t port = uint16_t(settings_.blasterPort + DspWrite);
   for (int i = 0; i < DspPolls && (pc::In8(port) & DspStatusBit); ++i) {
   }

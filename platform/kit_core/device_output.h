@@ -21,7 +21,17 @@ constexpr uint8_t SpeakerCount(uint8_t value, uint16_t timerDivisor) {
   return uint8_t(clocks - value * clocks / 256);
 }
 
-// The output routines of the eight devices, through their ports only.
+// What one timer interrupt sends to the device, ready for its ports: the
+// DAC byte of each side (a mono device takes the first), or the speaker's
+// count.
+struct DeviceFrame {
+  uint8_t first;
+  uint8_t second;
+};
+
+// The output routines of the eight devices, through their ports only. The
+// mixed samples become device frames where they are mixed, so that the
+// timer interrupt only sends them.
 class DeviceOutput {
  public:
   // Finds the parallel ports in the BIOS data area, resets the Sound Blaster
@@ -33,16 +43,31 @@ class DeviceOutput {
   // lines as found, the card reset with its speaker off and stereo off, the
   // speaker's gate closed.
   void stop();
-  // One sample, on every timer interrupt.
-  void write(StereoSample sample);
+  // The frames that `count` mixed samples become on this device.
+  void encode(const StereoSample* samples, DeviceFrame* frames, uint16_t count) const;
+  // One frame, on every timer interrupt.
+  void write(DeviceFrame frame) const { writer_(*this, frame); }
 
   bool blasterAnswered() const { return blasterAnswered_; }
 
  private:
-  void writeDsp(uint8_t value);
-  void writeStereoDac(uint16_t port, uint8_t control, StereoSample sample);
+  // One writer per kind of device, chosen by init; a device that is not
+  // there gets the one that writes nothing.
+  using Writer = void (*)(const DeviceOutput&, DeviceFrame);
+  static void writeNothing(const DeviceOutput&, DeviceFrame) {}
+  static void writeDac(const DeviceOutput& output, DeviceFrame frame);
+  static void writeDacPair(const DeviceOutput& output, DeviceFrame frame);
+  static void writeStereoDac(const DeviceOutput& output, DeviceFrame frame);
+  static void writeBlaster(const DeviceOutput& output, DeviceFrame frame);
+  static void writeBlasterPro(const DeviceOutput& output, DeviceFrame frame);
+  static void writeSpeaker(const DeviceOutput& output, DeviceFrame frame);
+  Writer chooseWriter() const;
+  void writeDsp(uint8_t value) const;
 
   Settings settings_;
+  Writer writer_ = writeNothing;
+  uint16_t dacPort_ = 0;  // the one parallel port of devices 1, 2, 7 and 8
+  uint8_t dacControl_ = 0;  // its control lines as found
   uint16_t lpt1_ = 0;  // base ports; 0 when the BIOS lists none
   uint16_t lpt2_ = 0;
   uint8_t lpt1Control_ = 0;

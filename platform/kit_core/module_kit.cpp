@@ -57,7 +57,8 @@ void ModuleKit::start() {
   if (!loaded_ || playing_ || playingKit) return;
   // The whole ring is mixed before the first interrupt.
   ringPosition_ = 0;
-  mixer_.render(ring_, RingFrames);
+  fillHalf(0);
+  fillHalf(HalfRingFrames);
   pc::DisableInterrupts();
   playingKit = this;
   playing_ = true;
@@ -94,6 +95,11 @@ void ModuleKit::release() {
   FreeModuleBlocks(module_);
 }
 
+void ModuleKit::fillHalf(uint16_t first) {
+  mixer_.render(mixed_, HalfRingFrames);
+  output_.encode(mixed_, ring_ + first, HalfRingFrames);
+}
+
 // Mixes the half of the ring that starts at `first` with interrupts on, so
 // that the device keeps its pace from the other half meanwhile. A call that
 // comes while a half is still being mixed only plays its frame.
@@ -101,7 +107,7 @@ void ModuleKit::mixHalf(uint16_t first) {
   if (mixing_) return;
   mixing_ = true;
   pc::EnableInterrupts();
-  mixer_.render(ring_ + first, HalfRingFrames);
+  fillHalf(first);
   pc::DisableInterrupts();
   mixing_ = false;
 }

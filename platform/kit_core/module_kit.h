@@ -44,6 +44,7 @@ class ModuleKit {
  private:
   static bool mixingHandler();
   static bool cardHandler();
+  void fillHalf(uint16_t first);
   void mixHalf(uint16_t first);
 
   const Mixer& mixer_;
@@ -56,7 +57,8 @@ class ModuleKit {
   pc::FarPointer savedCard_{};
   // Timer clocks since the BIOS clock's handler last had its call.
   uint32_t clocksSinceBiosTick_ = 0;
-  StereoSample ring_[RingFrames] = {};
+  StereoSample mixed_[HalfRingFrames] = {};
+  DeviceFrame ring_[RingFrames] = {};
   uint16_t ringPosition_ = 0;  // the next frame the device plays
   bool mixing_ = false;
 };
