@@ -42,17 +42,21 @@ void LibopenmptAlone(benchmark::State& state) {
 }
 BENCHMARK(LibopenmptAlone)->Unit(benchmark::kMillisecond);
 
-// That many timer interrupts, one after the other, on the SB Pro at 44191 Hz.
-void MixingHandlerCalls(benchmark::State& state) {
+// That many timer interrupts, one after the other, at 44191 Hz on the
+// device the dialog's keys choose.
+void MixingHandlerCalls(benchmark::State& state, const char* keys) {
   for (auto _ : state) {
-    kit_test::KitSession session("622C", kit_test::MagazineModule());
+    kit_test::KitSession session(keys, kit_test::MagazineModule());
     session.kit.start();
     pc::FarPointer entry = pc::GetVector(TimerVector);
     for (int64_t call = 0; call < state.range(0); ++call) session.machine.machine().invoke(entry);
     session.kit.stop();
   }
 }
-// The whole song (129 s), and a tenth of a second.
-BENCHMARK(MixingHandlerCalls)->Arg(130 * RateHz)->Arg(RateHz / 10)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The whole song (129 s), and a tenth of a second, on the SB Pro and on a DAC in LPT1.
+BENCHMARK_CAPTURE(MixingHandlerCalls, SoundBlasterPro, "622C")
+    ->Arg(130 * RateHz)->Arg(RateHz / 10)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MixingHandlerCalls, DacLpt1, "1C")
+    ->Arg(130 * RateHz)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
