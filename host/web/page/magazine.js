@@ -129,11 +129,8 @@
     }
     return { Enter: 0x0d, Escape: 0x1b, Backspace: 0x08 }[event.key] ?? null;
   }
-  document.addEventListener('keydown', (event) => {
+  function press(code) {
     sound.startOutput();
-    const code = keyCode(event);
-    if (code === null) return;
-    event.preventDefault();
     if (keyWaiting) {
       const resolve = keyWaiting;
       keyWaiting = null;
@@ -142,6 +139,25 @@
     } else {
       keys.push(code);
     }
+  }
+  document.addEventListener('keydown', (event) => {
+    sound.startOutput();
+    const code = keyCode(event);
+    if (code === null) return;
+    // Taken here, a key types nothing into the key field below.
+    event.preventDefault();
+    press(code);
+  });
+  // A touch screen shows its keyboard only for a text field: a tap on the
+  // console focuses one, and what is typed there goes to the program.
+  const keyField = document.getElementById('keys');
+  screenText.addEventListener('click', () => keyField.focus());
+  keyField.addEventListener('input', () => {
+    for (const character of keyField.value) {
+      const code = character.charCodeAt(0);
+      if (code < 0x80) press(code);
+    }
+    keyField.value = '';
   });
   function nextKey() {
     if (keys.length) {

@@ -146,6 +146,18 @@ class MagazinePage(unittest.TestCase):
         self.assert_shows_headless_frame(self.shown_from(at + SETTLE_FRAMES),
                                          [(at, SECTION[0], SECTION[1], 1), (at + 1, SECTION[0], SECTION[1], 0)])
 
+    def test_a_touch_screen_keyboard_answers_the_prompt(self):
+        self.load()
+        browser.wait_for(lambda: browser.PROMPT in self.console_text(), what="the prompt")
+        panel = self.run_script("const b = document.getElementById('console').getBoundingClientRect();"
+                                "return {x: b.left + b.width / 2, y: b.top + b.height / 2}")
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [panel]})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        self.assertEqual(self.run_script("return document.activeElement.id"), "keys")
+        # What an on-screen keyboard types arrives as text, without key events.
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": "2"})
+        self.assert_shows_headless_frame(self.shown_from(SETTLE_FRAMES))
+
     def test_done_on_the_main_menu_signs_off_and_starts_again(self):
         self.load()
         self.answer_prompt()
