@@ -11,7 +11,7 @@
 
 namespace {
 
-bool countCall() {
+bool CountCall() {
   pc::Out8(0x20, 0x20);
   return false;
 }
@@ -19,7 +19,7 @@ bool countCall() {
 void BM_OneSecondOfTimerAt1000Hz(benchmark::State& state) {
   emu::Machine machine;
   emu::BindScope bind(machine);
-  pc::SetVector(8, pc::MakeInterruptEntry(countCall, pc::GetVector(8)));
+  pc::SetVector(8, pc::MakeInterruptEntry(CountCall, pc::GetVector(8)));
   pc::Out8(0x43, 0x36);
   pc::Out8(0x40, 0xA9);
   pc::Out8(0x40, 0x04);

@@ -7,7 +7,7 @@
 
 #include "channel_record.h"
 #include "gus_card.h"
-#include "module.h"
+#include "loaded_module.h"
 #include "pc/pc.h"
 
 namespace gus {

@@ -1,7 +1,7 @@
 // LoadModule: the file's header, its patterns into one DOS block, its samples
 // into card memory.
 #include "loader_steps.h"
-#include "module.h"
+#include "loaded_module.h"
 #include "pc/pc.h"
 
 namespace gus {

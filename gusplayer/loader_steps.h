@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "gus_card.h"
-#include "module.h"
+#include "loaded_module.h"
 
 namespace gus {
 

@@ -1,6 +1,6 @@
 #include "mixing_reader.h"
 
-#include "kit.h"
+#include "kit_binding.h"
 #include "page_display.h"
 #include "pc/pc.h"
 #include "program_flow.h"

@@ -33,10 +33,10 @@ BuildResult BuildContentImage(const ContentSources& sources) {
       }
     }
   }
-  if (!log.HasErrors() && font && pointer && picture && zones.size() == size_t(format::ZoneCount)) {
+  if (!log.hasErrors() && font && pointer && picture && zones.size() == size_t(format::ZoneCount)) {
     result.image = AssembleImage(zones, *picture, *font, *pointer);
   }
-  result.diagnostics = log.All();
+  result.diagnostics = log.all();
   return result;
 }
 

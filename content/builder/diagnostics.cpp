@@ -11,15 +11,15 @@ std::string FormatDiagnostic(const Diagnostic& diagnostic) {
   return text + diagnostic.message;
 }
 
-void DiagnosticLog::Error(SourceLocation where, std::string message) {
+void DiagnosticLog::error(SourceLocation where, std::string message) {
   diagnostics_.push_back({std::move(where), Severity::Error, std::move(message)});
 }
 
-void DiagnosticLog::Warning(SourceLocation where, std::string message) {
+void DiagnosticLog::warning(SourceLocation where, std::string message) {
   diagnostics_.push_back({std::move(where), Severity::Warning, std::move(message)});
 }
 
-bool DiagnosticLog::HasErrors() const {
+bool DiagnosticLog::hasErrors() const {
   return std::any_of(diagnostics_.begin(), diagnostics_.end(),
                      [](const Diagnostic& d) { return d.severity == Severity::Error; });
 }

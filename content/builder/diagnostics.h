@@ -25,10 +25,10 @@ std::string FormatDiagnostic(const Diagnostic& diagnostic);
 
 class DiagnosticLog {
  public:
-  void Error(SourceLocation where, std::string message);
-  void Warning(SourceLocation where, std::string message);
-  bool HasErrors() const;
-  const std::vector<Diagnostic>& All() const { return diagnostics_; }
+  void error(SourceLocation where, std::string message);
+  void warning(SourceLocation where, std::string message);
+  bool hasErrors() const;
+  const std::vector<Diagnostic>& all() const { return diagnostics_; }
 
  private:
   std::vector<Diagnostic> diagnostics_;

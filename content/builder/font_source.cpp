@@ -24,7 +24,7 @@ std::optional<uint8_t> ParseGlyphName(const SourceLine& line, const std::string&
   const SourceLocation where{file, line.number, int(NameAt) + 1};
   if (name.size() == 1) {
     const auto byte = CodePageByte(name[0]);
-    if (!byte) log.Error(where, "character " + DescribeCharacter(name[0]) + " is not in the code page");
+    if (!byte) log.error(where, "character " + DescribeCharacter(name[0]) + " is not in the code page");
     return byte;
   }
   if (name.size() >= 2 && name.size() <= 4 && name.back() == U'h') {
@@ -33,7 +33,7 @@ std::optional<uint8_t> ParseGlyphName(const SourceLine& line, const std::string&
     const long code = std::strtol(digits.c_str(), &end, 16);
     if (*end == '\0' && code >= 0 && code <= 255) return uint8_t(code);
   }
-  log.Error(where, "expected one character or a code such as B3h after \"glyph\"");
+  log.error(where, "expected one character or a code such as B3h after \"glyph\"");
   return std::nullopt;
 }
 
@@ -43,19 +43,19 @@ class FontParser {
     sheet_.pixels.assign(FontSheetBytes, PanelColour);
   }
 
-  std::optional<FontSheet> Parse(const std::vector<SourceLine>& lines) {
+  std::optional<FontSheet> parse(const std::vector<SourceLine>& lines) {
     for (size_t i = 0; i < lines.size(); ++i) {
       const SourceLine& line = lines[i];
       if (line.text.empty() || line.text[0] == U'#') continue;
       if (StartsWith(line.text, U"background ")) {
-        Define(line, 11, Role::Background);
+        define(line, 11, Role::Background);
       } else if (StartsWith(line.text, U"ink ")) {
-        Define(line, 4, Role::Ink);
+        define(line, 4, Role::Ink);
       } else if (StartsWith(line.text, U"glyph ")) {
-        ReadGlyph(lines, i);
+        readGlyph(lines, i);
         i += GlyphHeight;
       } else {
-        Fail({file_, line.number, 1}, "expected \"background\", \"ink\" or \"glyph\"");
+        fail({file_, line.number, 1}, "expected \"background\", \"ink\" or \"glyph\"");
       }
     }
     if (failed_) return std::nullopt;
@@ -65,12 +65,12 @@ class FontParser {
  private:
   enum class Role { Background, Ink };
 
-  void Fail(SourceLocation where, std::string message) {
-    log_.Error(std::move(where), std::move(message));
+  void fail(SourceLocation where, std::string message) {
+    log_.error(std::move(where), std::move(message));
     failed_ = true;
   }
 
-  void Define(const SourceLine& line, size_t column, Role role) {
+  void define(const SourceLine& line, size_t column, Role role) {
     const auto definition = ParseColourDefinition(line, column, file_, log_);
     if (!definition) {
       failed_ = true;
@@ -78,22 +78,22 @@ class FontParser {
     }
     const auto [character, colour] = *definition;
     const SourceLocation where{file_, line.number, int(column) + 1};
-    if (key_.count(character)) return Fail(where, "character " + DescribeCharacter(character) + " already has a colour");
+    if (key_.count(character)) return fail(where, "character " + DescribeCharacter(character) + " already has a colour");
     // Cells are copied whole onto the page, so their background must be the page colour.
     if (role == Role::Background && colour != PanelColour) {
-      return Fail(where, "the cell background must be colour 127, the page colour, not " + std::to_string(colour));
+      return fail(where, "the cell background must be colour 127, the page colour, not " + std::to_string(colour));
     }
-    if (role == Role::Background && hasBackground_) return Fail(where, "the font has one background colour");
+    if (role == Role::Background && hasBackground_) return fail(where, "the font has one background colour");
     if (role == Role::Ink && colour == PanelColour) {
-      return Fail(where, "ink in colour 127 would not show on the page colour 127");
+      return fail(where, "ink in colour 127 would not show on the page colour 127");
     }
     hasBackground_ |= role == Role::Background;
     key_[character] = colour;
   }
 
-  void ReadGlyph(const std::vector<SourceLine>& lines, size_t header) {
+  void readGlyph(const std::vector<SourceLine>& lines, size_t header) {
     const SourceLine& line = lines[header];
-    if (!hasBackground_) return Fail({file_, line.number, 1}, "the colour key must come before the first glyph");
+    if (!hasBackground_) return fail({file_, line.number, 1}, "the colour key must come before the first glyph");
     const auto code = ParseGlyphName(line, file_, log_);
     const auto pixels = ReadPixelRows(lines, header + 1, GlyphWidth, GlyphHeight, key_, file_, log_);
     if (!code || !pixels) {
@@ -102,8 +102,8 @@ class FontParser {
     }
     const SourceLocation where{file_, line.number, 7};
     // The space and the codes below it draw an empty cell; 0Ah and 0Dh are never drawn.
-    if (*code <= SpaceByte) return Fail(where, "codes 00h-20h are blank cells and take no glyph");
-    if (sheet_.drawn.test(*code)) return Fail(where, "this glyph is already drawn");
+    if (*code <= SpaceByte) return fail(where, "codes 00h-20h are blank cells and take no glyph");
+    if (sheet_.drawn.test(*code)) return fail(where, "this glyph is already drawn");
     sheet_.drawn.set(*code);
     const uint32_t cell = GlyphOffset(*code);
     for (int row = 0; row < GlyphHeight; ++row) {
@@ -127,7 +127,7 @@ std::optional<FontSheet> ReadFontSource(const std::filesystem::path& path,
                                         const std::string& displayName, DiagnosticLog& log) {
   const auto lines = ReadSourceLines(path, displayName, log);
   if (!lines) return std::nullopt;
-  return FontParser(displayName, log).Parse(*lines);
+  return FontParser(displayName, log).parse(*lines);
 }
 
 }  // namespace content

@@ -26,9 +26,9 @@ TextLine ConvertLine(const SourceLine& source, const std::string& file, const Gl
     const SourceLocation where{file, source.number, int(i) + 1};
     const std::optional<uint8_t> byte = CodePageByte(character);
     if (!byte) {
-      log.Error(where, "character " + DescribeCharacter(character) + " is not in the code page");
+      log.error(where, "character " + DescribeCharacter(character) + " is not in the code page");
     } else if (*byte != format::SpaceByte && !glyphs.test(*byte)) {
-      log.Error(where, "character " + DescribeCharacter(character) + " (code " + HexByte(*byte) +
+      log.error(where, "character " + DescribeCharacter(character) + " (code " + HexByte(*byte) +
                            ") has no glyph in the font");
     }
     line.bytes.push_back(byte.value_or(format::SpaceByte));
@@ -58,12 +58,12 @@ std::optional<std::vector<TextPage>> ReadPageFile(const std::filesystem::path& p
                                                   DiagnosticLog& log) {
   const auto source = ReadSourceLines(path, displayName, log);
   if (!source) return std::nullopt;
-  const bool hadErrors = log.HasErrors();
+  const bool hadErrors = log.hasErrors();
   std::vector<TextPage> pages(1, TextPage{{displayName, 1, 1}, {}});
   for (const SourceLine& line : *source) {
     if (line.text == PageBreak) {
       if (kind == PageFileKind::MenuPage) {
-        log.Error({displayName, line.number, 1}, "a menu page file holds one page; \"@page\" is not allowed");
+        log.error({displayName, line.number, 1}, "a menu page file holds one page; \"@page\" is not allowed");
         continue;
       }
       pages.push_back(TextPage{{displayName, line.number + 1, 1}, {}});
@@ -71,14 +71,14 @@ std::optional<std::vector<TextPage>> ReadPageFile(const std::filesystem::path& p
     }
     pages.back().lines.push_back(ConvertLine(line, displayName, glyphs, log));
   }
-  if (log.HasErrors() && !hadErrors) return std::nullopt;
+  if (log.hasErrors() && !hadErrors) return std::nullopt;
   return pages;
 }
 
 void CheckPageLimits(const TextPage& page, DiagnosticLog& log) {
   const int lineCount = int(page.lines.size());
   if (lineCount > format::BufferLines) {
-    log.Error(page.lines[format::BufferLines].where,
+    log.error(page.lines[format::BufferLines].where,
               "the page has " + std::to_string(lineCount) + " lines; at most " +
                   std::to_string(format::BufferLines) + " fit the page buffer");
   } else if (lineCount > format::VisibleLines) {
@@ -89,7 +89,7 @@ void CheckPageLimits(const TextPage& page, DiagnosticLog& log) {
       hidden += page.lines[i].text;
     }
     if (!hidden.empty()) {
-      log.Warning(page.lines[format::VisibleLines].where,
+      log.warning(page.lines[format::VisibleLines].where,
                   "the page has " + std::to_string(lineCount) + " lines; the window shows " +
                       std::to_string(format::VisibleLines) + ", hidden: " + Quote(hidden));
     }
@@ -99,11 +99,11 @@ void CheckPageLimits(const TextPage& page, DiagnosticLog& log) {
     SourceLocation where = line.where;
     if (columns > format::BufferColumns) {
       where.column = format::BufferColumns + 1;
-      log.Error(where, "the line has " + std::to_string(columns) + " columns; at most " +
+      log.error(where, "the line has " + std::to_string(columns) + " columns; at most " +
                            std::to_string(format::BufferColumns) + " fit the page buffer");
     } else if (!IsBlank(line.text, format::VisibleColumns)) {
       where.column = format::VisibleColumns + 1;
-      log.Warning(where, "the line has " + std::to_string(columns) + " columns; the window shows " +
+      log.warning(where, "the line has " + std::to_string(columns) + " columns; the window shows " +
                              std::to_string(format::VisibleColumns) + ", hidden: " +
                              Quote(line.text.substr(format::VisibleColumns)));
     }

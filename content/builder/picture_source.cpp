@@ -82,21 +82,21 @@ std::optional<Picture> ReadPictureSource(const std::filesystem::path& path,
   const SourceLocation fileStart{displayName, 1, 1};
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!file) {
-    log.Error(fileStart, "cannot open the picture");
+    log.error(fileStart, "cannot open the picture");
     return std::nullopt;
   }
   PngContents contents;
   if (!ReadPng(file.get(), contents)) {
-    log.Error(fileStart, std::string("not a readable PNG picture: ") + contents.error);
+    log.error(fileStart, std::string("not a readable PNG picture: ") + contents.error);
     return std::nullopt;
   }
   if (contents.pixels.empty()) {
-    log.Error(fileStart, "the picture is " + DescribeFormat(contents) +
+    log.error(fileStart, "the picture is " + DescribeFormat(contents) +
                              "; it must be 320x200 with 256 colours (8-bit indexed)");
     return std::nullopt;
   }
   if (contents.paletteColours != PaletteColours) {
-    log.Error(fileStart, "the palette has " + std::to_string(contents.paletteColours) +
+    log.error(fileStart, "the palette has " + std::to_string(contents.paletteColours) +
                              " colours; the picture must have 256");
     return std::nullopt;
   }
@@ -106,7 +106,7 @@ std::optional<Picture> ReadPictureSource(const std::filesystem::path& path,
     for (int x = PanelLeft; x <= PanelRight; ++x) {
       const uint8_t colour = contents.pixels[y * ScreenWidth + x];
       if (colour != PanelColour) {
-        log.Error({displayName, y + 1, x + 1},
+        log.error({displayName, y + 1, x + 1},
                   "text panel pixel (x " + std::to_string(x) + ", y " + std::to_string(y) + ") is colour " +
                       std::to_string(colour) + "; the panel (x 1-288, y 1-139) must be all colour 127");
         return std::nullopt;

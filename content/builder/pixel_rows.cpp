@@ -14,14 +14,14 @@ std::optional<std::pair<char32_t, uint8_t>> ParseColourDefinition(const SourceLi
   const size_t characterAt = at;
   const size_t numberAt = characterAt + 2;
   if (characterAt >= text.size() || numberAt > text.size() || text[characterAt + 1] != U' ') {
-    log.Error({file, line.number, int(characterAt) + 1}, "expected a character and a colour number");
+    log.error({file, line.number, int(characterAt) + 1}, "expected a character and a colour number");
     return std::nullopt;
   }
   const std::string number = ToUtf8(text.substr(numberAt));
   int colour = -1;
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), colour);
   if (error != std::errc() || end != number.data() + number.size() || colour < 0 || colour > 255) {
-    log.Error({file, line.number, int(numberAt) + 1}, "expected a colour number 0-255");
+    log.error({file, line.number, int(numberAt) + 1}, "expected a colour number 0-255");
     return std::nullopt;
   }
   return std::pair{text[characterAt], uint8_t(colour)};
@@ -35,12 +35,12 @@ std::optional<std::vector<uint8_t>> ReadPixelRows(const std::vector<SourceLine>&
   for (int row = 0; row < height; ++row) {
     if (first + row >= lines.size()) {
       const int after = lines.empty() ? 1 : lines.back().number;
-      log.Error({file, after, 1}, "the file ends inside a block of " + std::to_string(height) + " rows");
+      log.error({file, after, 1}, "the file ends inside a block of " + std::to_string(height) + " rows");
       return std::nullopt;
     }
     const SourceLine& line = lines[first + row];
     if (int(line.text.size()) != width) {
-      log.Error({file, line.number, 1}, "a row is " + std::to_string(width) + " pixels wide, not " +
+      log.error({file, line.number, 1}, "a row is " + std::to_string(width) + " pixels wide, not " +
                                             std::to_string(line.text.size()));
       failed = true;
       continue;
@@ -48,7 +48,7 @@ std::optional<std::vector<uint8_t>> ReadPixelRows(const std::vector<SourceLine>&
     for (int x = 0; x < width; ++x) {
       const auto colour = key.find(line.text[x]);
       if (colour == key.end()) {
-        log.Error({file, line.number, x + 1},
+        log.error({file, line.number, x + 1},
                   "character " + DescribeCharacter(line.text[x]) + " has no colour in the key");
         failed = true;
         continue;

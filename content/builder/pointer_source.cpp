@@ -19,7 +19,7 @@ std::optional<std::vector<uint8_t>> ReadPointerSource(const std::filesystem::pat
       const auto definition = ParseColourDefinition(line, 7, displayName, log);
       if (!definition) return std::nullopt;
       if (key.count(definition->first)) {
-        log.Error({displayName, line.number, 8}, "this character already has a colour");
+        log.error({displayName, line.number, 8}, "this character already has a colour");
         return std::nullopt;
       }
       key.insert(*definition);
@@ -30,15 +30,15 @@ std::optional<std::vector<uint8_t>> ReadPointerSource(const std::filesystem::pat
                                   displayName, log);
       const size_t after = i + 1 + format::PointerSize;
       if (pixels && after < lines->size()) {
-        log.Error({displayName, (*lines)[after].number, 1}, "nothing may follow the sprite's ten rows");
+        log.error({displayName, (*lines)[after].number, 1}, "nothing may follow the sprite's ten rows");
         return std::nullopt;
       }
       return pixels;
     }
-    log.Error({displayName, line.number, 1}, "expected \"colour\" or \"sprite\"");
+    log.error({displayName, line.number, 1}, "expected \"colour\" or \"sprite\"");
     return std::nullopt;
   }
-  log.Error({displayName, lines->empty() ? 1 : lines->back().number, 1}, "the file has no sprite");
+  log.error({displayName, lines->empty() ? 1 : lines->back().number, 1}, "the file has no sprite");
   return std::nullopt;
 }
 

@@ -50,7 +50,7 @@ std::optional<std::vector<SourceLine>> ReadSourceLines(const std::filesystem::pa
                                                        DiagnosticLog& log) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    log.Error({displayName, 1, 1}, "cannot open the file");
+    log.error({displayName, 1, 1}, "cannot open the file");
     return std::nullopt;
   }
   const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -68,7 +68,7 @@ std::optional<std::vector<SourceLine>> ReadSourceLines(const std::filesystem::pa
     }
     char32_t character = 0;
     if (!DecodeOne(bytes, at, character)) {
-      log.Error({displayName, current.number, int(current.text.size()) + 1},
+      log.error({displayName, current.number, int(current.text.size()) + 1},
                 "the file is not valid UTF-8 here");
       failed = true;
       // Resynchronise on the next byte that can start a character.

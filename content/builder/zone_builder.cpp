@@ -27,36 +27,36 @@ class ZoneAssembler {
                 DiagnosticLog& log, std::vector<std::filesystem::path>& filesRead)
       : source_(source), issueFolder_(issueFolder), glyphs_(glyphs), log_(log), filesRead_(filesRead) {}
 
-  std::optional<ZoneBlock> Build() {
-    const bool hadErrors = log_.HasErrors();
-    auto menu = ReadPages(source_.menuFile, source_.menuFileWhere, PageFileKind::MenuPage);
+  std::optional<ZoneBlock> build() {
+    const bool hadErrors = log_.hasErrors();
+    auto menu = readPages(source_.menuFile, source_.menuFileWhere, PageFileKind::MenuPage);
     if (!menu) return std::nullopt;
     pages_ = std::move(*menu);
-    for (const ZoneEntry& entry : source_.entries) AddEntry(entry);
+    for (const ZoneEntry& entry : source_.entries) addEntry(entry);
     for (const MenuLink& link : links_) {
-      if (link.entry && link.entry->kind == EntryKind::PagesLink) CheckRange(*link.entry);
+      if (link.entry && link.entry->kind == EntryKind::PagesLink) checkRange(*link.entry);
     }
     for (const TextPage& page : pages_) CheckPageLimits(page, log_);
-    CheckMenuLines();
-    if (log_.HasErrors() && !hadErrors) return std::nullopt;
-    return LayOut();
+    checkMenuLines();
+    if (log_.hasErrors() && !hadErrors) return std::nullopt;
+    return layOut();
   }
 
  private:
-  bool IsMainMenu() const { return source_.number == MainMenuZone; }
+  bool isMainMenu() const { return source_.number == MainMenuZone; }
 
-  std::optional<std::vector<TextPage>> ReadPages(const std::string& file, const SourceLocation& namedAt,
+  std::optional<std::vector<TextPage>> readPages(const std::string& file, const SourceLocation& namedAt,
                                                  PageFileKind kind) {
     const std::filesystem::path path = issueFolder_ / file;
     filesRead_.push_back(path);
     if (!std::filesystem::is_regular_file(path)) {
-      log_.Error(namedAt, "cannot find the page file " + path.string());
+      log_.error(namedAt, "cannot find the page file " + path.string());
       return std::nullopt;
     }
     return ReadPageFile(path, path.string(), kind, glyphs_, log_);
   }
 
-  void AddEntry(const ZoneEntry& entry) {
+  void addEntry(const ZoneEntry& entry) {
     switch (entry.kind) {
       case EntryKind::BlankPage:
         pages_.push_back(TextPage{entry.where, {}});
@@ -68,16 +68,16 @@ class ZoneAssembler {
         links_[entry.menuLine] = {&entry, {entry.firstPage, entry.lastPage}};
         return;
       case EntryKind::ArticleLink:
-        links_[entry.menuLine] = {&entry, AddArticle(entry)};
+        links_[entry.menuLine] = {&entry, addArticle(entry)};
         return;
     }
   }
 
   // An article opened from two lines is stored once.
-  PageRange AddArticle(const ZoneEntry& entry) {
+  PageRange addArticle(const ZoneEntry& entry) {
     const auto known = articles_.find(entry.file);
     if (known != articles_.end()) return known->second;
-    auto article = ReadPages(entry.file, entry.targetWhere, PageFileKind::Article);
+    auto article = readPages(entry.file, entry.targetWhere, PageFileKind::Article);
     if (!article) return {};
     const PageRange range{int(pages_.size()), int(pages_.size() + article->size()) - 1};
     pages_.insert(pages_.end(), article->begin(), article->end());
@@ -85,39 +85,39 @@ class ZoneAssembler {
     return range;
   }
 
-  void CheckRange(const ZoneEntry& entry) {
+  void checkRange(const ZoneEntry& entry) {
     const int pageCount = int(pages_.size());
     const std::string pages = "zone " + std::to_string(source_.number) + " has pages 0-" + std::to_string(pageCount - 1);
     if (entry.firstPage == 0) {
-      log_.Error(entry.targetWhere, "page 0 is the contents page; a link opens pages from 1 on");
+      log_.error(entry.targetWhere, "page 0 is the contents page; a link opens pages from 1 on");
     } else if (entry.firstPage > entry.lastPage) {
-      log_.Error(entry.targetWhere, "the first page " + std::to_string(entry.firstPage) +
+      log_.error(entry.targetWhere, "the first page " + std::to_string(entry.firstPage) +
                                         " comes after the last page " + std::to_string(entry.lastPage));
     } else if (entry.lastPage >= pageCount) {
-      log_.Error(entry.targetWhere, "page " + std::to_string(entry.lastPage) + " does not exist; " + pages);
+      log_.error(entry.targetWhere, "page " + std::to_string(entry.lastPage) + " does not exist; " + pages);
     }
   }
 
   // A line that reads like an entry but opens nothing would be a dead click.
-  void CheckMenuLines() {
+  void checkMenuLines() {
     const std::vector<TextLine>& lines = pages_[0].lines;
     for (int i = 0; i < int(lines.size()); ++i) {
       const auto column = MenuEntryColumn(lines[i].text);
       if (!column || (i < MenuLinkSlots && links_[i].entry)) continue;
       SourceLocation where = lines[i].where;
       where.column = *column;
-      log_.Error(where, "menu line " + std::to_string(i) + " reads like an entry but opens nothing; link it with \"line " +
+      log_.error(where, "menu line " + std::to_string(i) + " reads like an entry but opens nothing; link it with \"line " +
                             std::to_string(i) + " ...\" in the zone description");
     }
     for (int i = 0; i < MenuLinkSlots; ++i) {
       const bool blank = i >= int(lines.size()) || lines[i].text.find_first_not_of(U' ') == std::u32string::npos;
       if (links_[i].entry && blank) {
-        log_.Warning(links_[i].entry->where, "menu line " + std::to_string(i) + " is empty but opens something");
+        log_.warning(links_[i].entry->where, "menu line " + std::to_string(i) + " is empty but opens something");
       }
     }
   }
 
-  std::optional<ZoneBlock> LayOut() {
+  std::optional<ZoneBlock> layOut() {
     ZoneBlock block;
     std::vector<uint8_t>& bytes = block.bytes;
     std::vector<uint16_t> pageOffsets;
@@ -128,12 +128,12 @@ class ZoneAssembler {
     }
     const size_t pageTableOffset = bytes.size();
     // Sections end their PageTable with the end of the texts.
-    if (!IsMainMenu()) pageOffsets.push_back(uint16_t(pageTableOffset));
+    if (!isMainMenu()) pageOffsets.push_back(uint16_t(pageTableOffset));
     std::vector<uint16_t> words = pageOffsets;
     const size_t linkTableOffset = pageTableOffset + 2 * words.size();
     for (const MenuLink& link : links_) {
       words.push_back(uint16_t(link.range.first));
-      if (!IsMainMenu()) words.push_back(uint16_t(link.range.last));
+      if (!isMainMenu()) words.push_back(uint16_t(link.range.last));
     }
     for (uint16_t word : words) {
       bytes.push_back(uint8_t(word));
@@ -141,7 +141,7 @@ class ZoneAssembler {
     }
     bytes.resize((bytes.size() + ParagraphBytes - 1) / ParagraphBytes * ParagraphBytes, 0);
     if (bytes.size() > MaxZoneBlockBytes) {
-      log_.Error(source_.where, "zone " + std::to_string(source_.number) + " takes " + std::to_string(bytes.size()) +
+      log_.error(source_.where, "zone " + std::to_string(source_.number) + " takes " + std::to_string(bytes.size()) +
                                     " bytes; a zone block holds at most 65536");
       return std::nullopt;
     }
@@ -166,7 +166,7 @@ class ZoneAssembler {
 std::optional<ZoneBlock> BuildZone(const ZoneSource& source, const std::filesystem::path& issueFolder,
                                    const GlyphSet& glyphs, DiagnosticLog& log,
                                    std::vector<std::filesystem::path>& filesRead) {
-  return ZoneAssembler(source, issueFolder, glyphs, log, filesRead).Build();
+  return ZoneAssembler(source, issueFolder, glyphs, log, filesRead).build();
 }
 
 }  // namespace content

@@ -4,7 +4,7 @@ namespace content {
 
 using namespace content::format;
 
-std::optional<ImageView> ImageView::Open(std::vector<uint8_t> bytes, std::string& error) {
+std::optional<ImageView> ImageView::open(std::vector<uint8_t> bytes, std::string& error) {
   ImageView view(std::move(bytes));
   const uint32_t size = uint32_t(view.bytes_.size());
   if (size < ZoneTableBytes + FontBlockBytes + PictureBlockBytes) {
@@ -19,7 +19,7 @@ std::optional<ImageView> ImageView::Open(std::vector<uint8_t> bytes, std::string
     return std::nullopt;
   }
   for (int zone = 0; zone < ZoneCount; ++zone) {
-    view.blockStart_[zone] = uint32_t(view.ZoneWord(ZoneTableBlockWords, zone)) * ParagraphBytes;
+    view.blockStart_[zone] = uint32_t(view.zoneWord(ZoneTableBlockWords, zone)) * ParagraphBytes;
   }
   for (int zone = 0; zone < ZoneCount; ++zone) {
     view.blockEnd_[zone] = zone + 1 < ZoneCount ? view.blockStart_[zone + 1] : view.picture_;
@@ -31,8 +31,8 @@ std::optional<ImageView> ImageView::Open(std::vector<uint8_t> bytes, std::string
       error = name + ": its block does not lie between the blocks around it";
       return std::nullopt;
     }
-    const uint32_t pageTable = view.PageTableOffset(zone);
-    const uint32_t linkTable = view.LinkTableOffset(zone);
+    const uint32_t pageTable = view.pageTableOffset(zone);
+    const uint32_t linkTable = view.linkTableOffset(zone);
     if (pageTable >= linkTable || (linkTable - pageTable) % 2 != 0 || linkTable + linkBytes > end - start) {
       error = name + ": its PageTable and LinkTable do not fit its block";
       return std::nullopt;
@@ -41,21 +41,21 @@ std::optional<ImageView> ImageView::Open(std::vector<uint8_t> bytes, std::string
   return view;
 }
 
-uint16_t ImageView::PageTableOffset(int zone) const { return ZoneWord(ZoneTablePageTableWords, zone); }
+uint16_t ImageView::pageTableOffset(int zone) const { return zoneWord(ZoneTablePageTableWords, zone); }
 
-uint16_t ImageView::LinkTableOffset(int zone) const { return ZoneWord(ZoneTableLinkTableWords, zone); }
+uint16_t ImageView::linkTableOffset(int zone) const { return zoneWord(ZoneTableLinkTableWords, zone); }
 
-int ImageView::PageCount(int zone) const {
-  const uint16_t pageTable = PageTableOffset(zone);
-  const int entries = (LinkTableOffset(zone) - pageTable) / 2;
-  const uint16_t last = Word(blockStart_[zone] + pageTable + 2 * (entries - 1));
+int ImageView::pageCount(int zone) const {
+  const uint16_t pageTable = pageTableOffset(zone);
+  const int entries = (linkTableOffset(zone) - pageTable) / 2;
+  const uint16_t last = word(blockStart_[zone] + pageTable + 2 * (entries - 1));
   return last == pageTable ? entries - 1 : entries;
 }
 
-std::optional<std::vector<uint8_t>> ImageView::PageText(int zone, int page) const {
-  if (page < 0 || page >= PageCount(zone)) return std::nullopt;
+std::optional<std::vector<uint8_t>> ImageView::pageText(int zone, int page) const {
+  if (page < 0 || page >= pageCount(zone)) return std::nullopt;
   const uint32_t start = blockStart_[zone];
-  uint32_t at = start + Word(start + PageTableOffset(zone) + 2 * page);
+  uint32_t at = start + word(start + pageTableOffset(zone) + 2 * page);
   std::vector<uint8_t> text;
   for (; at < blockEnd_[zone]; ++at) {
     if (bytes_[at] == PageEndByte) return text;
@@ -64,18 +64,18 @@ std::optional<std::vector<uint8_t>> ImageView::PageText(int zone, int page) cons
   return std::nullopt;
 }
 
-std::array<uint16_t, MenuLinkSlots> ImageView::ZoneLinks() const {
+std::array<uint16_t, MenuLinkSlots> ImageView::zoneLinks() const {
   std::array<uint16_t, MenuLinkSlots> links{};
-  const uint32_t table = blockStart_[MainMenuZone] + LinkTableOffset(MainMenuZone);
-  for (int line = 0; line < MenuLinkSlots; ++line) links[line] = Word(table + 2 * line);
+  const uint32_t table = blockStart_[MainMenuZone] + linkTableOffset(MainMenuZone);
+  for (int line = 0; line < MenuLinkSlots; ++line) links[line] = word(table + 2 * line);
   return links;
 }
 
-std::array<PageRangeLink, MenuLinkSlots> ImageView::PageLinks(int zone) const {
+std::array<PageRangeLink, MenuLinkSlots> ImageView::pageLinks(int zone) const {
   std::array<PageRangeLink, MenuLinkSlots> links{};
-  const uint32_t table = blockStart_[zone] + LinkTableOffset(zone);
+  const uint32_t table = blockStart_[zone] + linkTableOffset(zone);
   for (int line = 0; line < MenuLinkSlots; ++line) {
-    links[line] = {Word(table + 4 * line), Word(table + 4 * line + 2)};
+    links[line] = {word(table + 4 * line), word(table + 4 * line + 2)};
   }
   return links;
 }

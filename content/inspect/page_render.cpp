@@ -6,7 +6,7 @@ using namespace content::format;
 
 std::vector<uint8_t> RenderPageBuffer(const ImageView& image, const std::vector<uint8_t>& text) {
   std::vector<uint8_t> buffer(PictureBytes, PanelColour);
-  const std::span<const uint8_t> sheet = image.FontSheet();
+  const std::span<const uint8_t> sheet = image.fontSheet();
   uint32_t cursorX = 0;
   uint32_t cursorY = 0;
   for (uint8_t byte : text) {
@@ -32,7 +32,7 @@ std::vector<uint8_t> RenderPageBuffer(const ImageView& image, const std::vector<
 }
 
 std::vector<uint8_t> ComposePageScreen(const ImageView& image, const std::vector<uint8_t>& pageBuffer) {
-  const std::span<const uint8_t> picture = image.Picture();
+  const std::span<const uint8_t> picture = image.picture();
   std::vector<uint8_t> screen(picture.begin(), picture.end());
   for (int step = 0; step < RevealSteps; ++step) {
     for (int line = 0; line < VisibleLines; ++line) {

@@ -28,11 +28,11 @@ struct BadSource {
 std::ostream& operator<<(std::ostream& out, const BadSource& source) { return out << source.name; }
 
 Setup Write(std::string file, std::string text) {
-  return [=](const TestMagazine& magazine) { magazine.Write(file, text); };
+  return [=](const TestMagazine& magazine) { magazine.write(file, text); };
 }
 
 Setup Edit(std::string file, std::string from, std::string to) {
-  return [=](const TestMagazine& magazine) { magazine.Edit(file, from, to); };
+  return [=](const TestMagazine& magazine) { magazine.edit(file, from, to); };
 }
 
 std::string Lines(int count, const std::string& text) {
@@ -65,7 +65,7 @@ std::string SmallFont(const std::string& background, const std::string& ink, con
 Setup RepaintPicture(std::function<void(Picture&)> change, int width = 320, int height = 200) {
   return [=](const TestMagazine& magazine) {
     DiagnosticLog log;
-    const auto path = magazine.Art() / "background.png";
+    const auto path = magazine.art() / "background.png";
     auto picture = ReadPictureSource(path, "background.png", log);
     ASSERT_TRUE(picture);
     change(*picture);
@@ -80,9 +80,9 @@ TEST_P(BadSourceTest, IsReportedWhereItIs) {
   const BadSource& bad = GetParam();
   TestMagazine magazine;
   bad.setup(magazine);
-  const BuildResult result = magazine.Build();
+  const BuildResult result = magazine.build();
   EXPECT_EQ(bool(result.image), bad.severity == Severity::Warning) << "an error refuses the image, a warning does not";
-  const std::string file = (magazine.Root() / bad.file).string();
+  const std::string file = (magazine.root() / bad.file).string();
   bool found = false;
   for (const Diagnostic& diagnostic : result.diagnostics) {
     found |= diagnostic.where.file == file && diagnostic.where.line == bad.line &&

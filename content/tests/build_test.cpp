@@ -10,7 +10,7 @@ namespace {
 
 ImageView Open(const BuildResult& result) {
   std::string error;
-  auto view = ImageView::Open(result.image.value().bytes, error);
+  auto view = ImageView::open(result.image.value().bytes, error);
   EXPECT_TRUE(view) << error;
   return std::move(view.value());
 }
@@ -22,9 +22,9 @@ TEST(FixtureMagazine, HasItsZonesPagesAndLinks) {
   ASSERT_TRUE(result.image);
   EXPECT_EQ(result.image->pageCounts, (std::array<int, 6>{1, 6, 2, 2, 2, 2}));
   const ImageView image = Open(result);
-  const auto menu = image.ZoneLinks();
+  const auto menu = image.zoneLinks();
   EXPECT_EQ(std::vector<uint16_t>(menu.begin(), menu.begin() + 8), (std::vector<uint16_t>{0, 0, 1, 2, 3, 4, 5, 0}));
-  const auto links = image.PageLinks(1);
+  const auto links = image.pageLinks(1);
   EXPECT_EQ(links[2].first, 1);
   EXPECT_EQ(links[2].last, 3);
   EXPECT_EQ(links[3].first, 5);  // after the blank page
@@ -32,10 +32,10 @@ TEST(FixtureMagazine, HasItsZonesPagesAndLinks) {
   EXPECT_EQ(links[4].first, 2);
   EXPECT_EQ(links[4].last, 3);
   EXPECT_EQ(links[5].first, 0);
-  EXPECT_EQ(image.PageText(1, 2), Bytes("Page two.\n\nAfter an empty line."));
-  EXPECT_EQ(image.PageText(1, 4), Bytes(""));
-  EXPECT_EQ(image.PageText(1, 5), Bytes("Za\xA7\xA2\x92\x8D g\x91\x9El\x86 ja\xA6\xA4.\nZA\xA1\xA3\x9C\x95 G\x90\x98L\x8F JA\xA0\xA5."));
-  EXPECT_EQ(image.PageText(2, 1), Bytes("\xB3 A short article. \xB0\xB1\xB2\xDB"));
+  EXPECT_EQ(image.pageText(1, 2), Bytes("Page two.\n\nAfter an empty line."));
+  EXPECT_EQ(image.pageText(1, 4), Bytes(""));
+  EXPECT_EQ(image.pageText(1, 5), Bytes("Za\xA7\xA2\x92\x8D g\x91\x9El\x86 ja\xA6\xA4.\nZA\xA1\xA3\x9C\x95 G\x90\x98L\x8F JA\xA0\xA5."));
+  EXPECT_EQ(image.pageText(2, 1), Bytes("\xB3 A short article. \xB0\xB1\xB2\xDB"));
 }
 
 TEST(FixtureMagazine, BuildsTheSameBytesEveryTime) {
@@ -58,17 +58,17 @@ class PageFileTest : public ::testing::TestWithParam<PageFile> {};
 
 TEST_P(PageFileTest, SplitsIntoPagesAndLines) {
   TestMagazine magazine;
-  magazine.Write("issue/article.txt", GetParam().text);
-  const BuildResult result = magazine.Build();
+  magazine.write("issue/article.txt", GetParam().text);
+  const BuildResult result = magazine.build();
   ASSERT_TRUE(result.image);
   const ImageView image = Open(result);
   const auto& pages = GetParam().pages;
-  ASSERT_EQ(image.PageCount(1), int(pages.size()) + 1);
+  ASSERT_EQ(image.pageCount(1), int(pages.size()) + 1);
   for (size_t page = 0; page < pages.size(); ++page) {
-    EXPECT_EQ(image.PageText(1, int(page) + 1), Bytes(pages[page])) << "page " << page + 1;
+    EXPECT_EQ(image.pageText(1, int(page) + 1), Bytes(pages[page])) << "page " << page + 1;
   }
-  EXPECT_EQ(image.PageLinks(1)[0].first, 1);
-  EXPECT_EQ(image.PageLinks(1)[0].last, pages.size());
+  EXPECT_EQ(image.pageLinks(1)[0].first, 1);
+  EXPECT_EQ(image.pageLinks(1)[0].last, pages.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,20 +85,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Build, StoresAnArticleOpenedTwiceOnce) {
   TestMagazine magazine;
-  magazine.Write("issue/first.txt", "1. Article\n2. Again\n");
-  magazine.Edit("issue/magazine.txt", "line 0 article.txt", "line 0 article.txt\n  line 1 article.txt");
-  const BuildResult result = magazine.Build();
+  magazine.write("issue/first.txt", "1. Article\n2. Again\n");
+  magazine.edit("issue/magazine.txt", "line 0 article.txt", "line 0 article.txt\n  line 1 article.txt");
+  const BuildResult result = magazine.build();
   ASSERT_TRUE(result.image);
   const ImageView image = Open(result);
-  EXPECT_EQ(image.PageCount(1), 3);
-  EXPECT_EQ(image.PageLinks(1)[1].first, 1);
-  EXPECT_EQ(image.PageLinks(1)[1].last, 2);
+  EXPECT_EQ(image.pageCount(1), 3);
+  EXPECT_EQ(image.pageLinks(1)[1].first, 1);
+  EXPECT_EQ(image.pageLinks(1)[1].last, 2);
 }
 
 TEST(Build, KeepsTheImageDespiteWarnings) {
   TestMagazine magazine;
-  magazine.Write("issue/article.txt", std::string(45, 'x') + "\n" + std::string(44, 'y') + "   \n");
-  const BuildResult result = magazine.Build();
+  magazine.write("issue/article.txt", std::string(45, 'x') + "\n" + std::string(44, 'y') + "   \n");
+  const BuildResult result = magazine.build();
   ASSERT_TRUE(result.image);
   ASSERT_EQ(result.diagnostics.size(), 1u) << "trailing blanks past column 44 hide nothing";
   EXPECT_EQ(result.diagnostics[0].severity, Severity::Warning);
@@ -107,7 +107,7 @@ TEST(Build, KeepsTheImageDespiteWarnings) {
 
 TEST(Build, ReportsEveryFileItRead) {
   TestMagazine magazine;
-  const BuildResult result = magazine.Build();
+  const BuildResult result = magazine.build();
   ASSERT_TRUE(result.image);
   std::set<std::string> names;
   for (const auto& input : result.inputs) names.insert(input.filename().string());

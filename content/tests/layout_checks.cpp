@@ -17,8 +17,8 @@ constexpr uint8_t Paper = 127;
 class Reader {
  public:
   explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-  uint8_t Byte(uint32_t at) const { return at < bytes_.size() ? bytes_[at] : 0; }
-  uint16_t Word(uint32_t at) const { return uint16_t(Byte(at) | Byte(at + 1) << 8); }
+  uint8_t byte(uint32_t at) const { return at < bytes_.size() ? bytes_[at] : 0; }
+  uint16_t word(uint32_t at) const { return uint16_t(byte(at) | byte(at + 1) << 8); }
 
  private:
   std::span<const uint8_t> bytes_;
@@ -37,13 +37,13 @@ struct Zone {
 void ExpectPages(const Reader& read, int number, const Zone& zone, std::set<uint8_t>& usedBytes) {
   uint32_t expectedStart = 0;
   for (int page = 0; page < zone.pages; ++page) {
-    const uint16_t offset = read.Word(zone.start + zone.pageTable + 2 * page);
+    const uint16_t offset = read.word(zone.start + zone.pageTable + 2 * page);
     EXPECT_EQ(offset, expectedStart) << "zone " << number << " page " << page << " does not follow the page before";
     int lines = 1;
     int columns = 0;
     uint32_t at = offset;
-    for (; at < zone.pageTable && read.Byte(zone.start + at) != 0x0D; ++at) {
-      const uint8_t byte = read.Byte(zone.start + at);
+    for (; at < zone.pageTable && read.byte(zone.start + at) != 0x0D; ++at) {
+      const uint8_t byte = read.byte(zone.start + at);
       if (byte == 0x0A) {
         ++lines;
         columns = 0;
@@ -64,7 +64,7 @@ void ExpectLinks(const Reader& read, const std::vector<Zone>& zones) {
   std::set<uint16_t> opened;
   const Zone& menu = zones[0];
   for (int line = 0; line < 18; ++line) {
-    const uint16_t zone = read.Word(menu.start + menu.linkTable + 2 * line);
+    const uint16_t zone = read.word(menu.start + menu.linkTable + 2 * line);
     EXPECT_LE(zone, 5) << "main menu line " << line;
     if (zone != 0) opened.insert(zone);
   }
@@ -72,8 +72,8 @@ void ExpectLinks(const Reader& read, const std::vector<Zone>& zones) {
   for (int number = 1; number < 6; ++number) {
     const Zone& zone = zones[number];
     for (int line = 0; line < 18; ++line) {
-      const uint16_t first = read.Word(zone.start + zone.linkTable + 4 * line);
-      const uint16_t last = read.Word(zone.start + zone.linkTable + 4 * line + 2);
+      const uint16_t first = read.word(zone.start + zone.linkTable + 4 * line);
+      const uint16_t last = read.word(zone.start + zone.linkTable + 4 * line + 2);
       if (first == 0) continue;
       EXPECT_LE(first, last) << "zone " << number << " line " << line;
       EXPECT_LT(last, zone.pages) << "zone " << number << " line " << line;
@@ -84,11 +84,11 @@ void ExpectLinks(const Reader& read, const std::vector<Zone>& zones) {
 void ExpectPicture(const Reader& read, uint32_t picture) {
   int offPanel = 0;
   for (int y = 1; y <= 139; ++y) {
-    for (int x = 1; x <= 288; ++x) offPanel += read.Byte(picture + y * 320 + x) != Paper;
+    for (int x = 1; x <= 288; ++x) offPanel += read.byte(picture + y * 320 + x) != Paper;
   }
   EXPECT_EQ(offPanel, 0) << "text panel pixels that are not colour 127";
-  for (uint32_t i = 0; i < 768; ++i) EXPECT_LE(read.Byte(picture + Palette + i), 63) << "palette byte " << i;
-  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(read.Byte(picture + Palette + i), 0) << "colour 0 is black";
+  for (uint32_t i = 0; i < 768; ++i) EXPECT_LE(read.byte(picture + Palette + i), 63) << "palette byte " << i;
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(read.byte(picture + Palette + i), 0) << "colour 0 is black";
 }
 
 void ExpectFont(const Reader& read, uint32_t font, const std::set<uint8_t>& usedBytes) {
@@ -97,7 +97,7 @@ void ExpectFont(const Reader& read, uint32_t font, const std::set<uint8_t>& used
     int ink = 0;
     for (int row = 0; row < 8; ++row) {
       for (int x = 0; x < 6; ++x) {
-        const uint8_t colour = read.Byte(font + GlyphCell(glyph) + row * 320 + x);
+        const uint8_t colour = read.byte(font + GlyphCell(glyph) + row * 320 + x);
         if (colour != Paper) {
           ++ink;
           inks.insert(colour);
@@ -114,16 +114,16 @@ void ExpectFont(const Reader& read, uint32_t font, const std::set<uint8_t>& used
   EXPECT_LE(inks.size(), 2u) << "the glyphs use one ink and one accent";
   for (int band = 0; band < 5; ++band) {
     for (int row = 0; row < 8; ++row) {
-      for (int x = 318; x < 320; ++x) EXPECT_EQ(read.Byte(font + (band * 8 + row) * 320 + x), Paper);
+      for (int x = 318; x < 320; ++x) EXPECT_EQ(read.byte(font + (band * 8 + row) * 320 + x), Paper);
     }
   }
-  for (uint32_t at = 12800; at < Pointer; ++at) EXPECT_EQ(read.Byte(font + at), Paper) << "font block byte " << at;
-  EXPECT_NE(read.Byte(font + Pointer), 0) << "the pointer's hot spot is drawn";
+  for (uint32_t at = 12800; at < Pointer; ++at) EXPECT_EQ(read.byte(font + at), Paper) << "font block byte " << at;
+  EXPECT_NE(read.byte(font + Pointer), 0) << "the pointer's hot spot is drawn";
   int drawn = 0;
-  for (uint32_t i = 0; i < 100; ++i) drawn += read.Byte(font + Pointer + i) != 0;
+  for (uint32_t i = 0; i < 100; ++i) drawn += read.byte(font + Pointer + i) != 0;
   EXPECT_GT(drawn, 10);
   EXPECT_LT(drawn, 90);
-  for (uint32_t at = Pointer + 100; at < FontBlock; ++at) EXPECT_EQ(read.Byte(font + at), 0);
+  for (uint32_t at = Pointer + 100; at < FontBlock; ++at) EXPECT_EQ(read.byte(font + at), 0);
 }
 
 }  // namespace
@@ -143,9 +143,9 @@ void ExpectValidImage(const ImageUnderTest& image) {
   std::vector<Zone> zones(6);
   for (int number = 0; number < 6; ++number) {
     Zone& zone = zones[number];
-    zone.start = read.Word(zoneTable + 2 * number) * 16u;
-    zone.pageTable = read.Word(zoneTable + 12 + 2 * number);
-    zone.linkTable = read.Word(zoneTable + 24 + 2 * number);
+    zone.start = read.word(zoneTable + 2 * number) * 16u;
+    zone.pageTable = read.word(zoneTable + 12 + 2 * number);
+    zone.linkTable = read.word(zoneTable + 24 + 2 * number);
   }
   EXPECT_EQ(zones[0].start, 0u) << "zone 0 opens the image";
   std::set<uint8_t> usedBytes;
@@ -161,7 +161,7 @@ void ExpectValidImage(const ImageUnderTest& image) {
     const int entries = (zone.linkTable - zone.pageTable) / 2;
     zone.pages = entries;
     if (number > 0) {
-      EXPECT_EQ(read.Word(zone.start + zone.pageTable + 2 * (entries - 1)), zone.pageTable)
+      EXPECT_EQ(read.word(zone.start + zone.pageTable + 2 * (entries - 1)), zone.pageTable)
           << "zone " << number << " ends its PageTable with the end of its texts";
       zone.pages = entries - 1;
     }

@@ -14,21 +14,21 @@ class RenderedPage {
  public:
   explicit RenderedPage(const std::string& text) {
     TestMagazine magazine;
-    magazine.Write("issue/article.txt", text);
-    const BuildResult result = magazine.Build();
+    magazine.write("issue/article.txt", text);
+    const BuildResult result = magazine.build();
     EXPECT_TRUE(result.image);
     std::string error;
-    image_ = ImageView::Open(result.image.value().bytes, error);
+    image_ = ImageView::open(result.image.value().bytes, error);
     EXPECT_TRUE(image_) << error;
-    buffer_ = RenderPageBuffer(*image_, image_->PageText(1, 1).value());
+    buffer_ = RenderPageBuffer(*image_, image_->pageText(1, 1).value());
     screen_ = ComposePageScreen(*image_, buffer_);
   }
 
-  uint8_t Screen(int x, int y) const { return screen_[y * ScreenWidth + x]; }
-  uint8_t Buffer(int x, int y) const { return buffer_[y * ScreenWidth + x]; }
-  uint8_t Picture(int x, int y) const { return image_->Picture()[y * ScreenWidth + x]; }
-  uint8_t Glyph(char32_t glyph, int x, int y) const {
-    return image_->FontSheet()[GlyphOffset(uint8_t(glyph)) + y * FontSheetWidth + x];
+  uint8_t screen(int x, int y) const { return screen_[y * ScreenWidth + x]; }
+  uint8_t buffer(int x, int y) const { return buffer_[y * ScreenWidth + x]; }
+  uint8_t picture(int x, int y) const { return image_->picture()[y * ScreenWidth + x]; }
+  uint8_t glyph(char32_t glyph, int x, int y) const {
+    return image_->fontSheet()[GlyphOffset(uint8_t(glyph)) + y * FontSheetWidth + x];
   }
 
  private:
@@ -40,7 +40,7 @@ class RenderedPage {
 TEST(PageRender, EmptyPageLeavesTheWindowPaper) {
   const RenderedPage page("");
   for (int y = WindowTop; y < WindowTop + WindowRows; ++y) {
-    for (int x = WindowLeft; x < WindowLeft + WindowWidth; ++x) ASSERT_EQ(page.Screen(x, y), PanelColour);
+    for (int x = WindowLeft; x < WindowLeft + WindowWidth; ++x) ASSERT_EQ(page.screen(x, y), PanelColour);
   }
 }
 
@@ -48,9 +48,9 @@ TEST(PageRender, GlyphsLandInTheWindowCellByCell) {
   const RenderedPage page("AB\n\nC");
   for (int y = 0; y < GlyphHeight; ++y) {
     for (int x = 0; x < GlyphWidth; ++x) {
-      EXPECT_EQ(page.Screen(WindowLeft + x, WindowTop + y), page.Glyph('A', x, y));
-      EXPECT_EQ(page.Screen(WindowLeft + GlyphWidth + x, WindowTop + y), page.Glyph('B', x, y));
-      EXPECT_EQ(page.Screen(WindowLeft + x, WindowTop + 2 * GlyphHeight + y), page.Glyph('C', x, y));
+      EXPECT_EQ(page.screen(WindowLeft + x, WindowTop + y), page.glyph('A', x, y));
+      EXPECT_EQ(page.screen(WindowLeft + GlyphWidth + x, WindowTop + y), page.glyph('B', x, y));
+      EXPECT_EQ(page.screen(WindowLeft + x, WindowTop + 2 * GlyphHeight + y), page.glyph('C', x, y));
     }
   }
 }
@@ -61,8 +61,8 @@ TEST(PageRender, The45thColumnIsDrawnButNotShown) {
   int ink = 0;
   for (int y = 0; y < GlyphHeight; ++y) {
     for (int x = 0; x < GlyphWidth; ++x) {
-      ink += page.Buffer(hiddenX + x, y) != PanelColour;
-      EXPECT_EQ(page.Screen(WindowLeft + hiddenX + x, WindowTop + y), page.Picture(WindowLeft + hiddenX + x, WindowTop + y));
+      ink += page.buffer(hiddenX + x, y) != PanelColour;
+      EXPECT_EQ(page.screen(WindowLeft + hiddenX + x, WindowTop + y), page.picture(WindowLeft + hiddenX + x, WindowTop + y));
     }
   }
   EXPECT_GT(ink, 0);
@@ -74,8 +74,8 @@ TEST(PageRender, An18thLineShowsOnlyItsTopRow) {
   text += std::string(10, '#');
   const RenderedPage page(text);
   const int top = WindowTop + VisibleLines * GlyphHeight;
-  for (int x = 0; x < GlyphWidth; ++x) EXPECT_EQ(page.Screen(WindowLeft + x, top), page.Glyph('#', x, 0));
-  for (int x = 0; x < GlyphWidth; ++x) EXPECT_EQ(page.Screen(WindowLeft + x, top + 1), page.Picture(WindowLeft + x, top + 1));
+  for (int x = 0; x < GlyphWidth; ++x) EXPECT_EQ(page.screen(WindowLeft + x, top), page.glyph('#', x, 0));
+  for (int x = 0; x < GlyphWidth; ++x) EXPECT_EQ(page.screen(WindowLeft + x, top + 1), page.picture(WindowLeft + x, top + 1));
 }
 
 }  // namespace

@@ -28,9 +28,9 @@ std::filesystem::path FreshFolder() {
 }  // namespace
 
 TestMagazine::TestMagazine() : root_(FreshFolder()) {
-  std::filesystem::create_directories(Issue());
-  std::filesystem::copy(ArtFolder, Art(), std::filesystem::copy_options::recursive);
-  Write("issue/magazine.txt",
+  std::filesystem::create_directories(issue());
+  std::filesystem::copy(ArtFolder, art(), std::filesystem::copy_options::recursive);
+  write("issue/magazine.txt",
         "# test magazine\n"
         "zone 0 menu.txt\n"
         "  line 0 zone 1\n"
@@ -40,10 +40,10 @@ TestMagazine::TestMagazine() : root_(FreshFolder()) {
         "zone 3 contents.txt\n"
         "zone 4 contents.txt\n"
         "zone 5 contents.txt\n");
-  Write("issue/menu.txt", "1. Section\n");
-  Write("issue/first.txt", "1. Article\n");
-  Write("issue/contents.txt", "Nothing here yet\n");
-  Write("issue/article.txt", "Text.\n@page\nMore.\n");
+  write("issue/menu.txt", "1. Section\n");
+  write("issue/first.txt", "1. Article\n");
+  write("issue/contents.txt", "Nothing here yet\n");
+  write("issue/article.txt", "Text.\n@page\nMore.\n");
 }
 
 TestMagazine::~TestMagazine() {
@@ -51,17 +51,17 @@ TestMagazine::~TestMagazine() {
   std::filesystem::remove_all(root_, ignored);
 }
 
-void TestMagazine::Write(const std::string& relativePath, const std::string& text) const {
+void TestMagazine::write(const std::string& relativePath, const std::string& text) const {
   std::ofstream(root_ / relativePath, std::ios::binary | std::ios::trunc) << text;
 }
 
-void TestMagazine::Edit(const std::string& relativePath, const std::string& from, const std::string& to) const {
+void TestMagazine::edit(const std::string& relativePath, const std::string& from, const std::string& to) const {
   std::string text = ReadFile(root_ / relativePath);
   if (text.find(from) == std::string::npos) ADD_FAILURE() << relativePath << " has no \"" << from << "\"";
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
   }
-  Write(relativePath, text);
+  write(relativePath, text);
 }
 
 std::string ReadFile(const std::filesystem::path& path) {

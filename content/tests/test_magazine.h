@@ -21,16 +21,16 @@ class TestMagazine {
   TestMagazine(const TestMagazine&) = delete;
   TestMagazine& operator=(const TestMagazine&) = delete;
 
-  const std::filesystem::path& Root() const { return root_; }
-  std::filesystem::path Issue() const { return root_ / "issue"; }
-  std::filesystem::path Art() const { return root_ / "art"; }
+  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path issue() const { return root_ / "issue"; }
+  std::filesystem::path art() const { return root_ / "art"; }
 
   // Replaces a file, relative to the root ("issue/article.txt").
-  void Write(const std::string& relativePath, const std::string& text) const;
+  void write(const std::string& relativePath, const std::string& text) const;
   // Replaces every `from` in a file with `to`.
-  void Edit(const std::string& relativePath, const std::string& from, const std::string& to) const;
+  void edit(const std::string& relativePath, const std::string& from, const std::string& to) const;
 
-  BuildResult Build() const { return BuildContentImage({Issue(), Art()}); }
+  BuildResult build() const { return BuildContentImage({issue(), art()}); }
 
  private:
   std::filesystem::path root_;

@@ -83,35 +83,35 @@ std::string FirstLine(const std::optional<std::vector<uint8_t>>& text) {
 
 void PrintLinks(const ImageView& image, int zone) {
   if (zone == MainMenuZone) {
-    const auto links = image.ZoneLinks();
+    const auto links = image.zoneLinks();
     for (int line = 0; line < MenuLinkSlots; ++line) {
       if (links[line] != 0) std::printf("  line %2d opens zone %u\n", line, links[line]);
     }
     return;
   }
-  const auto links = image.PageLinks(zone);
+  const auto links = image.pageLinks(zone);
   for (int line = 0; line < MenuLinkSlots; ++line) {
     if (links[line].first != 0) std::printf("  line %2d opens pages %u-%u\n", line, links[line].first, links[line].last);
   }
 }
 
 void PrintSummary(const ImageView& image) {
-  std::printf("image: %zu bytes; picture at %05Xh, font at %05Xh, ZoneTable at %05Xh\n", image.Bytes().size(),
-              image.PictureOffset(), image.FontOffset(), image.ZoneTableOffset());
+  std::printf("image: %zu bytes; picture at %05Xh, font at %05Xh, ZoneTable at %05Xh\n", image.bytes().size(),
+              image.pictureOffset(), image.fontOffset(), image.zoneTableOffset());
   int total = 0;
   for (int zone = 0; zone < ZoneCount; ++zone) {
-    total += image.PageCount(zone);
-    std::printf("zone %d: block at %05Xh, %u bytes, %d pages: %s\n", zone, image.ZoneBlockOffset(zone),
-                image.ZoneBlockEnd(zone) - image.ZoneBlockOffset(zone), image.PageCount(zone),
-                FirstLine(image.PageText(zone, 0)).c_str());
+    total += image.pageCount(zone);
+    std::printf("zone %d: block at %05Xh, %u bytes, %d pages: %s\n", zone, image.zoneBlockOffset(zone),
+                image.zoneBlockEnd(zone) - image.zoneBlockOffset(zone), image.pageCount(zone),
+                FirstLine(image.pageText(zone, 0)).c_str());
     PrintLinks(image, zone);
   }
   std::printf("%d pages in all\n", total);
 }
 
 void PrintZone(const ImageView& image, int zone) {
-  for (int page = 0; page < image.PageCount(zone); ++page) {
-    std::printf("page %3d: %s\n", page, FirstLine(image.PageText(zone, page)).c_str());
+  for (int page = 0; page < image.pageCount(zone); ++page) {
+    std::printf("page %3d: %s\n", page, FirstLine(image.pageText(zone, page)).c_str());
   }
   PrintLinks(image, zone);
 }
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
   }
   std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   std::string error;
-  const auto image = ImageView::Open(std::move(bytes), error);
+  const auto image = ImageView::open(std::move(bytes), error);
   if (!image) {
     std::fprintf(stderr, "%s: %s\n", options.image.c_str(), error.c_str());
     return 1;
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     PrintZone(*image, zone);
     return 0;
   }
-  const auto text = image->PageText(zone, *options.page);
+  const auto text = image->pageText(zone, *options.page);
   if (!text) {
     std::fprintf(stderr, "%s: zone %d has no page %d that ends inside its block\n", options.image.c_str(), zone,
                  *options.page);
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
   std::printf("%s\n", Decode(*text).c_str());
   if (options.png.empty()) return 0;
   const auto screen = content::ComposePageScreen(*image, content::RenderPageBuffer(*image, *text));
-  if (!content::WriteIndexedPng(options.png, ScreenWidth, ScreenHeight, screen, image->Palette(), options.scale,
+  if (!content::WriteIndexedPng(options.png, ScreenWidth, ScreenHeight, screen, image->palette(), options.scale,
                                 error)) {
     std::fprintf(stderr, "contentdump: %s\n", error.c_str());
     return 1;

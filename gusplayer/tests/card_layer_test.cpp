@@ -14,7 +14,7 @@ class RecordedPorts {
   RecordedPorts() { machine_.ports().setObserver(&recorder_); }
   ~RecordedPorts() { machine_.ports().setObserver(nullptr); }
 
-  void ExpectAccesses(const Expected& expected) {
+  void expectAccesses(const Expected& expected) {
     const std::vector<Access>& got = recorder_.accesses;
     size_t common = std::min(got.size(), expected.accesses.size());
     for (size_t i = 0; i < common; ++i) EXPECT_EQ(got[i], expected.accesses[i]) << "access " << i;
@@ -60,7 +60,7 @@ TEST_F(CardLayer, GusInitAt240hWritesTheCardsStartUpSequence) {
     e.reg8(0x06, 0x3F);
     e.reg16(0x09, 0x4E20);
   }
-  ExpectAccesses(e);
+  expectAccesses(e);
   // Writes go to the register ports 342h..347h only; reads are the settle
   // reads of 240h, the interrupt status at 246h and register data at 345h.
   for (const Access& access : recorder_.accesses) {
@@ -86,7 +86,7 @@ TEST_P(ChannelPans, VoicesOfTheChannelsGetTheirRowOfThePanTable) {
     e.voice(uint8_t(voice));
     e.reg8(0x0C, c.pans[voice]);
   }
-  ExpectAccesses(e);
+  expectAccesses(e);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ChannelPans,
@@ -99,7 +99,7 @@ TEST_F(CardLayer, WriteDramWritesBothAddressRegistersThenTheByte) {
   e.reg16(0x43, 0x2345);
   e.reg8(0x44, 0x01);
   e.out8(0x107, 0xA5);
-  ExpectAccesses(e);
+  expectAccesses(e);
 }
 
 TEST_F(CardLayer, VoiceAddressGoesHighWordFirst) {
@@ -109,7 +109,7 @@ TEST_F(CardLayer, VoiceAddressGoesHighWordFirst) {
   e.voice(3);
   e.reg16(0x04, 0x0246);
   e.reg16(0x05, 0x8A00);
-  ExpectAccesses(e);
+  expectAccesses(e);
 }
 
 TEST_F(CardLayer, PlayPositionReadsHighThenLowWord) {
@@ -124,7 +124,7 @@ TEST_F(CardLayer, GusDelayIsSixReadsOfTheMixControlPort) {
   gus::GusDelay(card_);
   Expected e(0x260);
   e.delay();
-  ExpectAccesses(e);
+  expectAccesses(e);
 }
 
 struct FrequencyCase {

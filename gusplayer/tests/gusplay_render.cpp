@@ -46,7 +46,7 @@ Render RenderModuleFile(const std::string& path, double seconds) {
 Module OnlyChannel(Module module, int keep) {
   for (auto& pattern : module.patterns)
     for (size_t i = 0; i < pattern.cells.size(); ++i)
-      if (int(i % size_t(module.Channels())) != keep) pattern.cells[i].period = pattern.cells[i].sample = 0;
+      if (int(i % size_t(module.channels())) != keep) pattern.cells[i].period = pattern.cells[i].sample = 0;
   return module;
 }
 

@@ -79,7 +79,7 @@ class MagazineModule : public ::testing::Test {
 Module* MagazineModule::module_ = nullptr;
 
 TEST_F(MagazineModule, EveryChannelSoundsAndItsNotesStartOnTheirRows) {
-  for (int channel = 0; channel < module_->Channels(); ++channel) {
+  for (int channel = 0; channel < module_->channels(); ++channel) {
     SCOPED_TRACE("channel " + std::to_string(channel));
     Render render = RenderModule(OnlyChannel(*module_, channel), "-channel" + std::to_string(channel));
     const auto& notes = render.notes[size_t(channel)];
@@ -121,8 +121,8 @@ std::map<int, PositionStart> WalkPositions(const Module& module, double untilSec
     if (position >= module.songLength) position = module.restartPosition < 120 ? module.restartPosition : 0;
     starts.emplace(position, PositionStart{row, tracker, wholeTick});
     int jump = -1, breakRow = -1;
-    for (int channel = 0; channel < module.Channels(); ++channel) {
-      const Cell& cell = module.At(module.order[size_t(position)], row, channel);
+    for (int channel = 0; channel < module.channels(); ++channel) {
+      const Cell& cell = module.at(module.order[size_t(position)], row, channel);
       if (cell.command == 0xF && cell.param != 0) (cell.param < 0x20 ? speed : tempo) = cell.param;
       if (cell.command == 0xB) jump = cell.param;
       if (cell.command == 0xD) breakRow = std::min((cell.param >> 4) * 10 + (cell.param & 15), 63);

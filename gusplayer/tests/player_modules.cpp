@@ -33,7 +33,7 @@ Module MakeModule(ModuleFormat format, int patterns, const std::vector<SampleRec
 }
 
 void SetCell(Module& module, int pattern, int row, int channel, const Cell& cell) {
-  module.patterns.at(size_t(pattern)).cells.at(size_t(row * module.Channels() + channel)) = cell;
+  module.patterns.at(size_t(pattern)).cells.at(size_t(row * module.channels() + channel)) = cell;
 }
 
 std::string WriteModuleFile(const Module& module, const std::string& suffix) {

@@ -101,7 +101,7 @@ class SequencerBreak : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(SequencerBreak, TheNextPatternStartsAtTheBreaksRow) {
   Module module = MakeModule(GetParam().format, 2);
-  int last = module.Channels() - 1;
+  int last = module.channels() - 1;
   SetCell(module, 0, 0, last, Command(0xD, GetParam().param));
   SetCell(module, 0, 0, 0, Command(0xF, 1));
   // A note on the break's row, and one on the row before that must not be read.
@@ -112,7 +112,7 @@ TEST_P(SequencerBreak, TheNextPatternStartsAtTheBreaksRow) {
   run.runToNextTick();
   run.runToNextTick();
   EXPECT_EQ(LastRowRead(run), (RowRead{1, row}));
-  uint32_t rowBytes = uint32_t(module.Channels()) * 4;
+  uint32_t rowBytes = uint32_t(module.channels()) * 4;
   EXPECT_EQ(run.player().PatternCursor, 64 * rowBytes + (row + 1) * rowBytes);
   EXPECT_EQ(run.channel(last).period, 214);
   EXPECT_EQ(run.channel(last).sampleNumber, 1);

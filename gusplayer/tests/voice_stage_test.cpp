@@ -231,7 +231,7 @@ class VoiceStageVoices : public ::testing::TestWithParam<UsedVoicesCase> {};
 TEST_P(VoiceStageVoices, OnlyTheModulesChannelsAreTouched) {
   Module module = MakeModule(GetParam().format, 1);
   for (int row = 0; row < 64; ++row)
-    for (int channel = 0; channel < module.Channels(); ++channel)
+    for (int channel = 0; channel < module.channels(); ++channel)
       SetCell(module, 0, row, channel, Note(428, 1, 9, 0x01));
   PlayerRun run(module);
   run.runCalls(500);

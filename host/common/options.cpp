@@ -44,7 +44,7 @@ std::string parseOptions(int argc, const char* const* argv, OptionSet set, Optio
       options.help = true;
     } else if (arg == "--machine") {
       if (!arguments.value(text)) return "--machine needs KEY=VALUE,...";
-      if (std::string problem = emu::applyProfileText(options.profile, text); !problem.empty())
+      if (std::string problem = emu::ApplyProfileText(options.profile, text); !problem.empty())
         return "--machine: " + problem;
     } else if (arg == "--dump-image") {
       if (!arguments.value(options.dumpImage)) return "--dump-image needs a file";

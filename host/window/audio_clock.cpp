@@ -25,7 +25,7 @@ std::string AudioClock::play() {
   wanted.userdata = this;
   {
     std::lock_guard lock(machine_.lock());
-    framesPlayed_ = emu::framesBefore(machine_.now());
+    framesPlayed_ = emu::FramesBefore(machine_.now());
   }
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (device_ == 0) {
@@ -60,7 +60,7 @@ void AudioClock::fill(void* userdata, uint8_t* stream, int bytes) {
   auto* out = reinterpret_cast<int16_t*>(stream);
   std::lock_guard lock(self->machine_.lock());
   self->framesPlayed_ += frames;
-  emu::Ticks target = emu::tickOfFrame(self->framesPlayed_);
+  emu::Ticks target = emu::TickOfFrame(self->framesPlayed_);
   if (target > self->machine_.now()) self->machine_.advanceTo(target);
   size_t got = self->machine_.takeSound(out, frames);
   std::memset(out + got * 2, 0, (frames - got) * 4);
@@ -79,7 +79,7 @@ void AudioClock::runSilentClock() {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin);
     std::lock_guard lock(machine_.lock());
-    emu::Ticks target = startTick + emu::ticksFromMicroseconds(uint64_t(elapsed.count()));
+    emu::Ticks target = startTick + emu::TicksFromMicroseconds(uint64_t(elapsed.count()));
     if (target > machine_.now()) machine_.advanceTo(target);
     if (recorder_) recorder_->takeSound(machine_);
   }

@@ -1,7 +1,7 @@
 // The reader's six calls reach the platform's kit.
 #include <gtest/gtest.h>
 
-#include "kit.h"
+#include "kit_binding.h"
 #include "kit_machine.h"
 #include "pc/pc.h"
 #include "reference.h"

@@ -69,9 +69,9 @@ struct Module {
   std::array<std::uint8_t, kOrderTableSize> order{};
   std::vector<Pattern> patterns;  // as many as the order table asks for
 
-  int Channels() const { return InfoOf(format).channels; }
-  const Cell& At(int pattern, int row, int channel) const {
-    return patterns[pattern].cells[row * Channels() + channel];
+  int channels() const { return InfoOf(format).channels; }
+  const Cell& at(int pattern, int row, int channel) const {
+    return patterns[pattern].cells[row * channels() + channel];
   }
 };
 

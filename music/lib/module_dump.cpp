@@ -72,7 +72,7 @@ void DumpPattern(std::string& out, const Module& module, int number) {
     char label[8];
     std::snprintf(label, sizeof label, "  %02d", row);
     out += label;
-    for (int channel = 0; channel < module.Channels(); ++channel) out += " | " + FormatCell(module.At(number, row, channel));
+    for (int channel = 0; channel < module.channels(); ++channel) out += " | " + FormatCell(module.at(number, row, channel));
     out += "\n";
   }
 }

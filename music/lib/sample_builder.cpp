@@ -19,73 +19,73 @@ class Builder {
  public:
   Builder(const SampleRecipe& recipe, const SampleContext& context) : recipe_(recipe), context_(context) {}
 
-  Sample Build() {
-    CheckOneSource();
+  Sample build() {
+    checkOneSource();
     Sample sample;
     sample.name = recipe_.name;
-    sample.data = MakeData();
+    sample.data = makeData();
     if (sample.data.size() % 2) sample.data.push_back(0);
     const int bytes = static_cast<int>(sample.data.size());
     if (bytes > kMaxSampleBytes) {
-      Fail(recipe_.where, "sample " + std::to_string(recipe_.number) + " is " + std::to_string(bytes) +
+      fail(recipe_.where, "sample " + std::to_string(recipe_.number) + " is " + std::to_string(bytes) +
                             " bytes long; the player takes at most " + std::to_string(kMaxSampleBytes));
     }
-    if (auto problem = SampleSizeProblem(bytes); problem && !context_.lenient) Fail(recipe_.where, *problem);
-    SetVolumeAndFinetune(sample);
-    SetLoop(sample, bytes);
+    if (auto problem = SampleSizeProblem(bytes); problem && !context_.lenient) fail(recipe_.where, *problem);
+    setVolumeAndFinetune(sample);
+    setLoop(sample, bytes);
     return sample;
   }
 
  private:
-  [[noreturn]] void Fail(Where where, const std::string& message) const {
+  [[noreturn]] void fail(Where where, const std::string& message) const {
     throw SourceError(context_.file, where.line, where.column, message);
   }
 
-  double Rate() const { return recipe_.rateHz.value_or(kDefaultRateHz); }
+  double rate() const { return recipe_.rateHz.value_or(kDefaultRateHz); }
 
-  void CheckOneSource() const {
+  void checkOneSource() const {
     int sources = (recipe_.wavPath ? 1 : 0) + (recipe_.data ? 1 : 0) + (recipe_.layers.empty() ? 0 : 1);
-    if (sources > 1) Fail(recipe_.where, "a sample is made by one of synth, wav or data, not several");
+    if (sources > 1) fail(recipe_.where, "a sample is made by one of synth, wav or data, not several");
     if (recipe_.loop && recipe_.loop->value.second > 0) {
       for (const auto& layer : recipe_.layers) {
-        if (layer.value.releaseMs > 0) Fail(layer.where, "release fades a looping sample out only once; leave it out");
+        if (layer.value.releaseMs > 0) fail(layer.where, "release fades a looping sample out only once; leave it out");
       }
     }
   }
 
   // The explicit length in bytes, or nullopt when the source gave none.
-  std::optional<int> Length() const {
+  std::optional<int> requestedLength() const {
     if (recipe_.lengthBytes) {
       if (recipe_.lengthBytes->value % 2) {
-        Fail(recipe_.lengthBytes->where, "length " + std::to_string(recipe_.lengthBytes->value) +
+        fail(recipe_.lengthBytes->where, "length " + std::to_string(recipe_.lengthBytes->value) +
                                            " is odd; the file counts sample lengths in words");
       }
       return recipe_.lengthBytes->value;
     }
     if (recipe_.lengthMs) {
-      int bytes = static_cast<int>(std::ceil(recipe_.lengthMs->value * Rate() / 1000.0));
+      int bytes = static_cast<int>(std::ceil(recipe_.lengthMs->value * rate() / 1000.0));
       return bytes + bytes % 2;
     }
     return std::nullopt;
   }
 
-  std::vector<std::int8_t> MakeData() {
-    std::optional<int> length = Length();
+  std::vector<std::int8_t> makeData() {
+    std::optional<int> length = requestedLength();
     if (length && *length > kMaxSampleBytes) {
-      Fail(recipe_.lengthBytes ? recipe_.lengthBytes->where : recipe_.lengthMs->where,
+      fail(recipe_.lengthBytes ? recipe_.lengthBytes->where : recipe_.lengthMs->where,
            "sample " + std::to_string(recipe_.number) + " is " + std::to_string(*length) +
                " bytes long; the player takes at most " + std::to_string(kMaxSampleBytes));
     }
-    if (!recipe_.layers.empty()) return Synth(length);
-    if (recipe_.wavPath) return FitTo(ReadWav(), length);
-    if (recipe_.data) return Repeat(recipe_.data->value, length);
+    if (!recipe_.layers.empty()) return synth(length);
+    if (recipe_.wavPath) return fitTo(readWav(), length);
+    if (recipe_.data) return repeat(recipe_.data->value, length);
     return std::vector<std::int8_t>(length.value_or(0), 0);
   }
 
-  std::vector<std::int8_t> Synth(std::optional<int> length) const {
-    if (!length) Fail(recipe_.where, "a synthesised sample needs a length");
+  std::vector<std::int8_t> synth(std::optional<int> length) const {
+    if (!length) fail(recipe_.where, "a synthesised sample needs a length");
     SynthRecipe recipe;
-    recipe.rateHz = Rate();
+    recipe.rateHz = rate();
     recipe.lengthBytes = *length;
     if (recipe_.loop) {
       recipe.loopStartBytes = recipe_.loop->value.first;
@@ -95,7 +95,7 @@ class Builder {
     for (const auto& layer : recipe_.layers) {
       for (const Filter& filter : layer.value.filters) {
         if (filter.cutoffHz >= recipe.rateHz / 2) {
-          Fail(layer.where, "filter cutoff " + std::to_string(static_cast<int>(filter.cutoffHz)) +
+          fail(layer.where, "filter cutoff " + std::to_string(static_cast<int>(filter.cutoffHz)) +
                                 " Hz is not below half the sample rate");
         }
       }
@@ -104,49 +104,49 @@ class Builder {
     return Synthesize(recipe);
   }
 
-  std::vector<std::int8_t> ReadWav() const {
+  std::vector<std::int8_t> readWav() const {
     std::filesystem::path path = context_.baseDirectory / recipe_.wavPath->value;
     std::ifstream in(path, std::ios::binary);
-    if (!in) Fail(recipe_.wavPath->where, "cannot open " + path.string());
+    if (!in) fail(recipe_.wavPath->where, "cannot open " + path.string());
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (context_.inputFiles) context_.inputFiles->push_back(path);
     WavAudio audio;
     try {
       audio = ParseWav(bytes);
     } catch (const WavError& error) {
-      Fail(recipe_.wavPath->where, path.string() + ": " + error.what());
+      fail(recipe_.wavPath->where, path.string() + ": " + error.what());
     }
-    std::vector<double> mono = audio.MixedToMono();
+    std::vector<double> mono = audio.mixedToMono();
     if (recipe_.peakLevel) return ToSampleBytes(mono, *recipe_.peakLevel);
     std::vector<std::int8_t> data;
     for (double value : mono) data.push_back(static_cast<std::int8_t>(std::clamp(std::floor(value * 128.0 + 0.5), -128.0, 127.0)));
     return data;
   }
 
-  static std::vector<std::int8_t> FitTo(std::vector<std::int8_t> data, std::optional<int> length) {
+  static std::vector<std::int8_t> fitTo(std::vector<std::int8_t> data, std::optional<int> length) {
     if (length) data.resize(*length, 0);
     return data;
   }
 
-  static std::vector<std::int8_t> Repeat(const std::vector<std::int8_t>& pattern, std::optional<int> length) {
-    if (!length || pattern.empty()) return FitTo(pattern, length);
+  static std::vector<std::int8_t> repeat(const std::vector<std::int8_t>& pattern, std::optional<int> length) {
+    if (!length || pattern.empty()) return fitTo(pattern, length);
     std::vector<std::int8_t> data;
     for (int i = 0; i < *length; ++i) data.push_back(pattern[i % pattern.size()]);
     return data;
   }
 
-  void SetVolumeAndFinetune(Sample& sample) const {
+  void setVolumeAndFinetune(Sample& sample) const {
     int volume = recipe_.volume ? recipe_.volume->value : 64;
-    if (auto problem = VolumeProblem(volume); problem && !context_.lenient) Fail(recipe_.volume->where, *problem);
-    if (volume < 0 || volume > 255) Fail(recipe_.volume->where, "volume " + std::to_string(volume) + " does not fit a byte");
+    if (auto problem = VolumeProblem(volume); problem && !context_.lenient) fail(recipe_.volume->where, *problem);
+    if (volume < 0 || volume > 255) fail(recipe_.volume->where, "volume " + std::to_string(volume) + " does not fit a byte");
     sample.volume = static_cast<std::uint8_t>(volume);
     int finetune = recipe_.finetune ? recipe_.finetune->value : 0;
-    if (auto problem = FinetuneProblem(finetune); problem && !context_.lenient) Fail(recipe_.finetune->where, *problem);
-    if (finetune < -8 || finetune > 255) Fail(recipe_.finetune->where, "finetune " + std::to_string(finetune) + " does not fit a byte");
+    if (auto problem = FinetuneProblem(finetune); problem && !context_.lenient) fail(recipe_.finetune->where, *problem);
+    if (finetune < -8 || finetune > 255) fail(recipe_.finetune->where, "finetune " + std::to_string(finetune) + " does not fit a byte");
     sample.finetune = static_cast<std::uint8_t>(finetune < 0 ? finetune + 16 : finetune);
   }
 
-  void SetLoop(Sample& sample, int bytes) const {
+  void setLoop(Sample& sample, int bytes) const {
     const int unit = LoopUnitBytes(context_.format);
     if (!recipe_.loop) {
       sample.loopStart = 0;
@@ -155,10 +155,10 @@ class Builder {
     }
     auto [start, length] = recipe_.loop->value;
     const Where where = recipe_.loop->where;
-    if (start < 0 || length < 0) Fail(where, "loop start and length cannot be negative");
-    if (unit == 2 && (start % 2 || length % 2)) Fail(where, "loop start and length must be even; the file counts them in words");
-    if (auto problem = LoopProblem(start, length, bytes); problem && !context_.lenient) Fail(where, *problem);
-    if (start / unit > 0xFFFF || length / unit > 0xFFFF) Fail(where, "loop does not fit the header's 16-bit fields");
+    if (start < 0 || length < 0) fail(where, "loop start and length cannot be negative");
+    if (unit == 2 && (start % 2 || length % 2)) fail(where, "loop start and length must be even; the file counts them in words");
+    if (auto problem = LoopProblem(start, length, bytes); problem && !context_.lenient) fail(where, *problem);
+    if (start / unit > 0xFFFF || length / unit > 0xFFFF) fail(where, "loop does not fit the header's 16-bit fields");
     sample.loopStart = static_cast<std::uint16_t>(start / unit);
     sample.loopLength = static_cast<std::uint16_t>(length / unit);
   }
@@ -169,6 +169,6 @@ class Builder {
 
 }  // namespace
 
-Sample BuildSample(const SampleRecipe& recipe, const SampleContext& context) { return Builder(recipe, context).Build(); }
+Sample BuildSample(const SampleRecipe& recipe, const SampleContext& context) { return Builder(recipe, context).build(); }
 
 }  // namespace modsource

@@ -27,8 +27,8 @@ SongTiming Walk(const Module& module, Visit visit) {
     visit(position, row, timing.seconds);
     int jumpPosition = -1;
     int breakRow = -1;
-    for (int channel = 0; channel < module.Channels(); ++channel) {
-      const Cell& cell = module.At(module.order[position], row, channel);
+    for (int channel = 0; channel < module.channels(); ++channel) {
+      const Cell& cell = module.at(module.order[position], row, channel);
       if (cell.command == 0xF && cell.param != 0) {
         (cell.param < 0x20 ? speed : tempo) = cell.param;
       } else if (cell.command == 0xB) {

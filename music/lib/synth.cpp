@@ -45,7 +45,7 @@ double Oscillator(Waveform wave, double phase, double step, double pulseWidth) {
 class NoiseSource {
  public:
   explicit NoiseSource(std::uint32_t seed) : state_(seed == 0 ? 1 : seed) {}
-  double Next() {
+  double next() {
     state_ ^= state_ << 13;
     state_ ^= state_ >> 17;
     state_ ^= state_ << 5;
@@ -86,7 +86,7 @@ std::vector<double> RenderLayer(const SynthLayer& layer, const SynthRecipe& reci
 
   if (layer.wave == Waveform::Noise) {
     NoiseSource noise(layer.seed);
-    for (int i = 0; i < length; ++i) out[i] = noise.Next();
+    for (int i = 0; i < length; ++i) out[i] = noise.next();
   } else {
     std::vector<double> pitches;
     for (double pitch : layer.pitchesHz) pitches.push_back(TunedPitch(pitch, recipe));

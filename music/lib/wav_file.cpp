@@ -44,8 +44,8 @@ double DecodeValue(const std::uint8_t* p, const Format& format) {
 
 }  // namespace
 
-std::vector<double> WavAudio::MixedToMono() const {
-  std::vector<double> mono(Frames(), 0.0);
+std::vector<double> WavAudio::mixedToMono() const {
+  std::vector<double> mono(frames(), 0.0);
   for (std::size_t frame = 0; frame < mono.size(); ++frame) {
     double sum = 0.0;
     for (int c = 0; c < channels; ++c) sum += samples[frame * channels + c];

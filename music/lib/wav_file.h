@@ -13,8 +13,8 @@ struct WavAudio {
   int rateHz = 0;
   std::vector<double> samples;  // interleaved, -1..1
 
-  std::size_t Frames() const { return channels ? samples.size() / channels : 0; }
-  std::vector<double> MixedToMono() const;
+  std::size_t frames() const { return channels ? samples.size() / channels : 0; }
+  std::vector<double> mixedToMono() const;
 };
 
 class WavError : public std::runtime_error {

@@ -120,10 +120,10 @@ TEST(Lenient, AcceptsValuesThePlayerTestsNeed) {
                        "sample 2 \"short loop\" length 4000 loop 200 8000 volume 64 finetune 15\n";
   std::vector<std::uint8_t> bytes = BuildModule(source, "lenient.modsrc");
   Module module = ReadModule(bytes);
-  EXPECT_EQ(module.At(0, 0, 0).period, 120);
-  EXPECT_EQ(module.At(0, 0, 0).command, 0xD);
-  EXPECT_EQ(module.At(0, 0, 0).param, 0x1A);
-  EXPECT_EQ(module.At(0, 0, 1).param, 0x7F);
+  EXPECT_EQ(module.at(0, 0, 0).period, 120);
+  EXPECT_EQ(module.at(0, 0, 0).command, 0xD);
+  EXPECT_EQ(module.at(0, 0, 0).param, 0x1A);
+  EXPECT_EQ(module.at(0, 0, 1).param, 0x7F);
   EXPECT_EQ(module.samples[1].loopStart, 100);
   EXPECT_EQ(module.samples[1].loopLength, 4000);
 }

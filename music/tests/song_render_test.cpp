@@ -121,7 +121,7 @@ TEST_F(SongRender, Openmpt123RendersWithoutClippingForTheWholeSong) {
   WavAudio audio = ParseWav(ReadBytes(dir / "tombrel.mo5.wav"));
   fs::remove_all(dir);
   ASSERT_EQ(audio.channels, 2);
-  double seconds = double(audio.Frames()) / audio.rateHz;
+  double seconds = double(audio.frames()) / audio.rateHz;
   double peak = 0;
   for (double value : audio.samples) peak = std::max(peak, std::fabs(value));
   std::printf("openmpt123: %.3f s, peak %.4f (%.2f dBFS)\n", seconds, peak, Db(peak));

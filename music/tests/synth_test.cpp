@@ -150,9 +150,9 @@ TEST(Wav, ParsesSixteenBitStereo) {
   WavAudio audio = ParseWav(PcmWav({16384, -16384, 32767, 0}, 2, 22050));
   EXPECT_EQ(audio.channels, 2);
   EXPECT_EQ(audio.rateHz, 22050);
-  ASSERT_EQ(audio.Frames(), 2u);
+  ASSERT_EQ(audio.frames(), 2u);
   EXPECT_DOUBLE_EQ(audio.samples[0], 0.5);
-  EXPECT_DOUBLE_EQ(audio.MixedToMono()[0], 0.0);
+  EXPECT_DOUBLE_EQ(audio.mixedToMono()[0], 0.0);
 }
 
 TEST(Wav, RefusesWhatIsNotAWave) {

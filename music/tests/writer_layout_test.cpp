@@ -153,7 +153,7 @@ TEST_P(FormTest, WritesHeaderPatternsAndSamplesOfTheForm) {
 
   Module back = ReadModule(bytes);
   EXPECT_EQ(InfoOf(back.format).name, std::string(form.format));
-  EXPECT_EQ(back.Channels(), form.channels);
+  EXPECT_EQ(back.channels(), form.channels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, FormTest,

@@ -17,7 +17,7 @@ constexpr uint32_t HighestBase = 0xFEF0;
 }  // namespace
 
 std::optional<GusPlacement> ParseGusPlacement(const std::string& text) {
-  auto bases = parseCardBases(text, FirstCandidateBase, LastCandidateBase, HighestBase);
+  auto bases = ParseCardBases(text, FirstCandidateBase, LastCandidateBase, HighestBase);
   if (!bases) return std::nullopt;
   return GusPlacement{*bases};
 }

@@ -24,10 +24,10 @@ void Speaker::render(int32_t* mix, size_t frames) {
 }
 
 void Speaker::addFrames(int32_t* mix, size_t frames, const Drive& current, Ticks from) const {
-  uint64_t first = framesBefore(from);
+  uint64_t first = FramesBefore(from);
   for (size_t i = 0; i < frames; ++i) {
-    Ticks start = tickOfFrame(first + i);
-    Ticks end = tickOfFrame(first + i + 1);
+    Ticks start = TickOfFrame(first + i);
+    Ticks end = TickOfFrame(first + i + 1);
     int64_t sum = 0;
     for (Ticks time = start; time < end; ++time)
       sum += (time < from && time >= previousFrom_ ? previous_ : current).levelAt(time);

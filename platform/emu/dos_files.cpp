@@ -24,17 +24,17 @@ constexpr int FirstFileHandle = 5;
 constexpr int Free = -1;
 constexpr int StandardDevice = -2;
 
-bool directoryExists(const std::string& path) {
+bool DirectoryExists(const std::string& path) {
   auto slash = path.rfind('/');
   if (slash == std::string::npos) return true;
   struct stat info {};
   return stat(slash == 0 ? "/" : path.substr(0, slash).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-uint16_t errorFor(int error, const std::string& path) {
+uint16_t ErrorFor(int error, const std::string& path) {
   switch (error) {
     case ENOENT:
-      return directoryExists(path) ? FileNotFound : PathNotFound;
+      return DirectoryExists(path) ? FileNotFound : PathNotFound;
     case ENOTDIR:
       return PathNotFound;
     case EMFILE:
@@ -99,7 +99,7 @@ uint16_t DosFiles::open(const char* name, uint8_t access, uint16_t& handle) {
   if (path.empty()) return FileNotFound;
   if (openCount() >= MaxHandles - FirstFileHandle) return TooManyOpenFiles;
   int fd = ::open(path.c_str(), modes[access & 7] | O_CLOEXEC);
-  if (fd < 0) return errorFor(errno, path);
+  if (fd < 0) return ErrorFor(errno, path);
   struct stat info {};
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
     ::close(fd);
@@ -113,7 +113,7 @@ uint16_t DosFiles::create(const char* name, uint16_t& handle) {
   if (path.empty()) return PathNotFound;
   if (openCount() >= MaxHandles - FirstFileHandle) return TooManyOpenFiles;
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return errorFor(errno, path);
+  if (fd < 0) return ErrorFor(errno, path);
   return store(fd, handle);
 }
 
@@ -179,7 +179,7 @@ uint16_t DosFiles::close(uint16_t handle) {
 uint16_t DosFiles::remove(const char* name) {
   std::string path = hostPath(name);
   if (path.empty()) return FileNotFound;
-  if (::unlink(path.c_str()) != 0) return errorFor(errno, path);
+  if (::unlink(path.c_str()) != 0) return ErrorFor(errno, path);
   return 0;
 }
 

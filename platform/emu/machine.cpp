@@ -15,10 +15,10 @@ constexpr uint16_t ProgramEntrySegment = 0xF800;
 constexpr uint32_t TicksPerDay = 0x1800B0;
 constexpr uint32_t Cpu386Hz = 33000000;
 
-uint32_t linear(pc::FarPointer p) { return Memory::linear(p.segment, p.offset); }
+uint32_t LinearAddress(pc::FarPointer p) { return Memory::linear(p.segment, p.offset); }
 
-bool biosTimer() {
-  Machine& machine = boundMachine();
+bool BiosTimer() {
+  Machine& machine = BoundMachine();
   Memory& memory = machine.memory();
   uint32_t ticks = memory.read32(Memory::linear(0x40, 0x6C)) + 1;
   if (ticks >= TicksPerDay) {
@@ -30,12 +30,12 @@ bool biosTimer() {
   return false;
 }
 
-bool endOfInterrupt() {
-  boundMachine().ports().out8(0x20, 0x20);
+bool EndOfInterrupt() {
+  BoundMachine().ports().out8(0x20, 0x20);
   return false;
 }
 
-bool interruptReturn() { return false; }
+bool InterruptReturn() { return false; }
 
 }  // namespace
 
@@ -60,9 +60,9 @@ Machine::Machine(const Profile& profile)
 Machine::~Machine() = default;
 
 void Machine::installBios() {
-  entries_[linear(BiosTimerEntry)] = {biosTimer, {}};
-  entries_[linear(IretEntry)] = {interruptReturn, {}};
-  entries_[linear(EndOfInterruptEntry)] = {endOfInterrupt, {}};
+  entries_[LinearAddress(BiosTimerEntry)] = {BiosTimer, {}};
+  entries_[LinearAddress(IretEntry)] = {InterruptReturn, {}};
+  entries_[LinearAddress(EndOfInterruptEntry)] = {EndOfInterrupt, {}};
   for (int vector = 0; vector < 256; ++vector) {
     pc::FarPointer entry = IretEntry;
     if (vector == 8) entry = BiosTimerEntry;
@@ -94,7 +94,7 @@ void Machine::advanceTo(Ticks target) {
 }
 
 void Machine::renderSound(Ticks from, Ticks to) {
-  size_t frames = size_t(framesBefore(to) - framesBefore(from));
+  size_t frames = size_t(FramesBefore(to) - FramesBefore(from));
   if (frames == 0) return;
   mix_.assign(frames * 2, 0);
   for (SoundSource* source : soundSources_) source->render(mix_.data(), frames);
@@ -129,7 +129,7 @@ void Machine::setInterruptFlag(bool enabled) {
 pc::FarPointer Machine::makeInterruptEntry(pc::InterruptHandler handler, pc::FarPointer chainTo) {
   pc::FarPointer entry{nextEntryOffset_, ProgramEntrySegment};
   nextEntryOffset_ = uint16_t(nextEntryOffset_ + 16);
-  entries_[linear(entry)] = {handler, chainTo};
+  entries_[LinearAddress(entry)] = {handler, chainTo};
   return entry;
 }
 
@@ -148,7 +148,7 @@ void Machine::invoke(pc::FarPointer entry) {
   bool savedFlag = interruptFlag_;
   interruptFlag_ = false;
   for (;;) {
-    auto it = entries_.find(linear(entry));
+    auto it = entries_.find(LinearAddress(entry));
     if (it == entries_.end()) break;
     Entry current = it->second;
     if (!current.handler()) break;
@@ -263,7 +263,7 @@ BindScope::~BindScope() {
   pc::detail::ports = previous_ ? previous_->ports().table() : nullptr;
 }
 
-Machine& boundMachine() {
+Machine& BoundMachine() {
   assert(bound && "no machine bound");
   return *bound;
 }

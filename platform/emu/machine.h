@@ -153,6 +153,6 @@ class BindScope {
   Machine* previous_;
 };
 
-Machine& boundMachine();
+Machine& BoundMachine();
 
 }  // namespace emu

@@ -5,12 +5,12 @@
 namespace emu {
 
 namespace {
-bool wraps(uint32_t address, uint32_t count) { return (address & (Memory::Size - 1)) + count > Memory::Size; }
+bool Wraps(uint32_t address, uint32_t count) { return (address & (Memory::Size - 1)) + count > Memory::Size; }
 }  // namespace
 
 void Memory::fill(uint32_t address, uint8_t value, uint32_t count) {
   address &= Size - 1;
-  if (!wraps(address, count)) {
+  if (!Wraps(address, count)) {
     std::memset(&bytes_[address], value, count);
     return;
   }
@@ -20,7 +20,7 @@ void Memory::fill(uint32_t address, uint8_t value, uint32_t count) {
 void Memory::copy(uint32_t dest, uint32_t source, uint32_t count) {
   dest &= Size - 1;
   source &= Size - 1;
-  if (!wraps(dest, count) && !wraps(source, count)) {
+  if (!Wraps(dest, count) && !Wraps(source, count)) {
     std::memmove(&bytes_[dest], &bytes_[source], count);
     return;
   }
@@ -30,7 +30,7 @@ void Memory::copy(uint32_t dest, uint32_t source, uint32_t count) {
 void Memory::store(uint32_t address, const void* data, uint32_t count) {
   const auto* bytes = static_cast<const uint8_t*>(data);
   address &= Size - 1;
-  if (!wraps(address, count)) {
+  if (!Wraps(address, count)) {
     std::memcpy(&bytes_[address], bytes, count);
     return;
   }
@@ -40,7 +40,7 @@ void Memory::store(uint32_t address, const void* data, uint32_t count) {
 void Memory::load(uint32_t address, void* data, uint32_t count) const {
   auto* bytes = static_cast<uint8_t*>(data);
   address &= Size - 1;
-  if (!wraps(address, count)) {
+  if (!Wraps(address, count)) {
     std::memcpy(bytes, &bytes_[address], count);
     return;
   }
@@ -48,13 +48,13 @@ void Memory::load(uint32_t address, void* data, uint32_t count) const {
 }
 
 const uint8_t* Memory::view(uint32_t address, uint32_t count) const {
-  assert(!wraps(address, count));
+  assert(!Wraps(address, count));
   (void)count;
   return &bytes_[address & (Size - 1)];
 }
 
 uint8_t* Memory::view(uint32_t address, uint32_t count) {
-  assert(!wraps(address, count));
+  assert(!Wraps(address, count));
   (void)count;
   return &bytes_[address & (Size - 1)];
 }

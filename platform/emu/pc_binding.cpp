@@ -6,7 +6,7 @@
 
 namespace pc {
 
-using emu::boundMachine;
+using emu::BoundMachine;
 using emu::Memory;
 
 namespace detail {
@@ -14,36 +14,36 @@ namespace detail {
 uint8_t* memory = nullptr;
 
 void CopyWrapped(uint32_t dest, uint32_t source, uint32_t count) {
-  boundMachine().memory().copy(dest, source, count);
+  BoundMachine().memory().copy(dest, source, count);
 }
 void FillWrapped(uint32_t dest, uint8_t value, uint32_t count) {
-  boundMachine().memory().fill(dest, value, count);
+  BoundMachine().memory().fill(dest, value, count);
 }
 
 PortTable* ports = nullptr;
 
-uint8_t WatchedIn8(uint16_t port) { return boundMachine().ports().in8(port); }
-uint16_t WatchedIn16(uint16_t port) { return boundMachine().ports().in16(port); }
-void WatchedOut8(uint16_t port, uint8_t value) { boundMachine().ports().out8(port, value); }
-void WatchedOut16(uint16_t port, uint16_t value) { boundMachine().ports().out16(port, value); }
+uint8_t WatchedIn8(uint16_t port) { return BoundMachine().ports().in8(port); }
+uint16_t WatchedIn16(uint16_t port) { return BoundMachine().ports().in16(port); }
+void WatchedOut8(uint16_t port, uint8_t value) { BoundMachine().ports().out8(port, value); }
+void WatchedOut16(uint16_t port, uint16_t value) { BoundMachine().ports().out16(port, value); }
 
 }  // namespace detail
 
 
-void DisableInterrupts() { boundMachine().setInterruptFlag(false); }
-void EnableInterrupts() { boundMachine().setInterruptFlag(true); }
+void DisableInterrupts() { BoundMachine().setInterruptFlag(false); }
+void EnableInterrupts() { BoundMachine().setInterruptFlag(true); }
 
 FarPointer MakeInterruptEntry(InterruptHandler handler, FarPointer chainTo) {
-  return boundMachine().makeInterruptEntry(handler, chainTo);
+  return BoundMachine().makeInterruptEntry(handler, chainTo);
 }
 
-uint16_t ReadFlags() { return boundMachine().readFlags(); }
-void WriteFlags(uint16_t flags) { boundMachine().writeFlags(flags); }
-uint16_t StoreMachineStatusWord() { return boundMachine().machineStatusWord(); }
-void SpendProcessorCycles(uint32_t cycles) { boundMachine().spendCycles(cycles); }
+uint16_t ReadFlags() { return BoundMachine().readFlags(); }
+void WriteFlags(uint16_t flags) { BoundMachine().writeFlags(flags); }
+uint16_t StoreMachineStatusWord() { return BoundMachine().machineStatusWord(); }
+void SpendProcessorCycles(uint32_t cycles) { BoundMachine().spendCycles(cycles); }
 
 bool QuitRequested() {
-  emu::Host* host = boundMachine().host();
+  emu::Host* host = BoundMachine().host();
   return host && host->quitRequested();
 }
 
@@ -52,74 +52,74 @@ namespace dos {
 void PrintString(const char* text) {
   const char* end = std::strchr(text, '$');
   size_t length = end ? size_t(end - text) : std::strlen(text);
-  if (emu::Host* host = boundMachine().host()) host->consoleWrite(text, length);
+  if (emu::Host* host = BoundMachine().host()) host->consoleWrite(text, length);
 }
 
 // With input gone for good there is no key to wait for: the program is asked
 // to end, and gets Ctrl-C, which every prompt either takes or ignores.
 uint8_t ReadKey() {
-  emu::Host* host = boundMachine().host();
+  emu::Host* host = BoundMachine().host();
   if (!host) return 0x03;
   return host->readKey().value_or(0x03);
 }
 
 uint16_t Resize(uint16_t segment, uint16_t paragraphs, uint16_t& largest) {
-  return boundMachine().dosMemory().resize(segment, paragraphs, largest);
+  return BoundMachine().dosMemory().resize(segment, paragraphs, largest);
 }
 uint16_t Allocate(uint16_t paragraphs, uint16_t& segment, uint16_t& largest) {
-  return boundMachine().dosMemory().allocate(paragraphs, segment, largest);
+  return BoundMachine().dosMemory().allocate(paragraphs, segment, largest);
 }
-uint16_t Free(uint16_t segment) { return boundMachine().dosMemory().free(segment); }
+uint16_t Free(uint16_t segment) { return BoundMachine().dosMemory().free(segment); }
 
 uint16_t Open(const char* name, Access access, uint16_t& handle) {
-  return boundMachine().files().open(name, uint8_t(access), handle);
+  return BoundMachine().files().open(name, uint8_t(access), handle);
 }
 uint16_t Create(const char* name, uint16_t, uint16_t& handle) {
-  return boundMachine().files().create(name, handle);
+  return BoundMachine().files().create(name, handle);
 }
 uint16_t Read(uint16_t handle, uint16_t segment, uint16_t offset, uint16_t count,
               uint16_t& bytesRead) {
-  return boundMachine().files().read(handle, Memory::linear(segment, offset), count, bytesRead);
+  return BoundMachine().files().read(handle, Memory::linear(segment, offset), count, bytesRead);
 }
 uint16_t Write(uint16_t handle, uint16_t segment, uint16_t offset, uint16_t count,
                uint16_t& bytesWritten) {
-  return boundMachine().files().write(handle, Memory::linear(segment, offset), count, bytesWritten);
+  return BoundMachine().files().write(handle, Memory::linear(segment, offset), count, bytesWritten);
 }
 uint16_t MoveFilePointer(uint16_t handle, Seek origin, uint32_t distance, uint32_t& position) {
-  return boundMachine().files().seek(handle, uint8_t(origin), int32_t(distance), position);
+  return BoundMachine().files().seek(handle, uint8_t(origin), int32_t(distance), position);
 }
-uint16_t Close(uint16_t handle) { return boundMachine().files().close(handle); }
-uint16_t Delete(const char* name) { return boundMachine().files().remove(name); }
-uint16_t ProgramSegment() { return boundMachine().programSegment(); }
+uint16_t Close(uint16_t handle) { return BoundMachine().files().close(handle); }
+uint16_t Delete(const char* name) { return BoundMachine().files().remove(name); }
+uint16_t ProgramSegment() { return BoundMachine().programSegment(); }
 
 }  // namespace dos
 
 namespace bios {
 
-void SetVideoMode(uint8_t mode) { boundMachine().setVideoMode(mode); }
+void SetVideoMode(uint8_t mode) { BoundMachine().setVideoMode(mode); }
 
 // Only a VGA-class BIOS knows function 1Ah; it reports a VGA with colour
 // display (08h) as the active display.
 uint16_t ReadDisplayCombination(uint16_t bx) {
-  return boundMachine().profile().vga ? uint16_t(0x0008) : bx;
+  return BoundMachine().profile().vga ? uint16_t(0x0008) : bx;
 }
 
 }  // namespace bios
 
 namespace mouse {
 
-uint16_t Reset() { return boundMachine().mouse().reset(); }
+uint16_t Reset() { return BoundMachine().mouse().reset(); }
 State Read() {
   State state{};
-  boundMachine().mouse().read(state.buttons, state.x, state.y);
+  BoundMachine().mouse().read(state.buttons, state.x, state.y);
   return state;
 }
-void SetPosition(uint16_t x, uint16_t y) { boundMachine().mouse().setPosition(x, y); }
+void SetPosition(uint16_t x, uint16_t y) { BoundMachine().mouse().setPosition(x, y); }
 void SetHorizontalRange(uint16_t minimum, uint16_t maximum) {
-  boundMachine().mouse().setHorizontalRange(minimum, maximum);
+  BoundMachine().mouse().setHorizontalRange(minimum, maximum);
 }
 void SetVerticalRange(uint16_t minimum, uint16_t maximum) {
-  boundMachine().mouse().setVerticalRange(minimum, maximum);
+  BoundMachine().mouse().setVerticalRange(minimum, maximum);
 }
 
 }  // namespace mouse

@@ -7,7 +7,7 @@ namespace emu {
 
 namespace {
 
-bool parseFlag(const std::string& value, bool& out) {
+bool ParseFlag(const std::string& value, bool& out) {
   if (value == "0" || value == "1") {
     out = value == "1";
     return true;
@@ -17,7 +17,7 @@ bool parseFlag(const std::string& value, bool& out) {
 
 }  // namespace
 
-std::string applyProfileText(Profile& profile, const std::string& text) {
+std::string ApplyProfileText(Profile& profile, const std::string& text) {
   std::stringstream items(text);
   std::string item;
   while (std::getline(items, item, ',')) {
@@ -33,7 +33,7 @@ std::string applyProfileText(Profile& profile, const std::string& text) {
       else return "cpu must be 8086, 286 or 386";
     } else if (key == "v86" || key == "vga" || key == "mouse") {
       bool flag;
-      if (!parseFlag(value, flag)) return key + " must be 0 or 1";
+      if (!ParseFlag(value, flag)) return key + " must be 0 or 1";
       (key == "v86" ? profile.v86 : key == "vga" ? profile.vga : profile.mouse) = flag;
     } else if (key == "memory") {
       unsigned kb = 0;
@@ -52,7 +52,7 @@ std::string applyProfileText(Profile& profile, const std::string& text) {
   return {};
 }
 
-std::optional<std::vector<uint16_t>> parseCardBases(const std::string& text, uint16_t firstAny, uint16_t lastAny,
+std::optional<std::vector<uint16_t>> ParseCardBases(const std::string& text, uint16_t firstAny, uint16_t lastAny,
                                                     uint32_t highest) {
   std::vector<uint16_t> bases;
   if (text == "none") return bases;

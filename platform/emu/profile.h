@@ -30,12 +30,12 @@ struct Profile {
 
 // Parses "key=value,key=value" over `profile`. Returns an empty string or the
 // reason the text was refused.
-std::string applyProfileText(Profile& profile, const std::string& text);
+std::string ApplyProfileText(Profile& profile, const std::string& text);
 
 // Where a card sits, as its profile value says: "none" nowhere; "any" at every
 // base from `firstAny` to `lastAny`, 10h apart; or one hexadecimal base, a
 // multiple of 10h up to `highest`. Empty for a value it cannot read.
-std::optional<std::vector<uint16_t>> parseCardBases(const std::string& text, uint16_t firstAny, uint16_t lastAny,
+std::optional<std::vector<uint16_t>> ParseCardBases(const std::string& text, uint16_t firstAny, uint16_t lastAny,
                                                     uint32_t highest);
 
 constexpr uint16_t MinMemoryKb = 64;

@@ -51,7 +51,7 @@ bool SharesPorts(const std::vector<uint16_t>& blasterPorts, const std::vector<ui
 }  // namespace
 
 std::optional<std::vector<uint16_t>> ParseBlasterPorts(const std::string& text) {
-  return parseCardBases(text, FirstBlasterPort, LastBlasterPort, HighestBlasterPort);
+  return ParseCardBases(text, FirstBlasterPort, LastBlasterPort, HighestBlasterPort);
 }
 
 std::optional<bool> ParsePresence(const std::string& text) {

@@ -6,7 +6,7 @@
 namespace {
 
 // ICW1 11h, vector base, cascade on line 2, ICW4 with or without automatic EOI.
-void initialiseController(uint8_t icw4) {
+void InitialiseController(uint8_t icw4) {
   pc::Out8(0x20, 0x11);
   pc::Out8(0x21, 0x08);
   pc::Out8(0x21, 0x04);
@@ -18,11 +18,11 @@ TEST(InterruptController, InitialisationClearsTheMaskAndSetsTheEndOfInterruptMod
   emu::BindScope bind(machine);
   pc::Out8(0x21, 0xB8);
   EXPECT_EQ(pc::In8(0x21), 0xB8);
-  initialiseController(0x03);
+  InitialiseController(0x03);
   EXPECT_EQ(pc::In8(0x21), 0x00);
   EXPECT_TRUE(machine.pic().autoEndOfInterrupt());
   EXPECT_EQ(machine.pic().vectorBase(), 0x08);
-  initialiseController(0x01);
+  InitialiseController(0x01);
   EXPECT_FALSE(machine.pic().autoEndOfInterrupt());
 }
 
@@ -31,7 +31,7 @@ TEST(InterruptController, AutomaticEndOfInterruptNeedsNoAcknowledge) {
   calls = 0;
   emu::Machine machine;
   emu::BindScope bind(machine);
-  initialiseController(0x03);
+  InitialiseController(0x03);
   pc::SetVector(8, pc::MakeInterruptEntry([] { return ++calls, false; }, {}));
   machine.advanceBy(emu::PitClockHz);
   EXPECT_EQ(calls, 18u);

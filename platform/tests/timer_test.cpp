@@ -14,7 +14,7 @@ struct Counter {
   }
 };
 
-void programChannel0(uint16_t divisor) {
+void ProgramChannel0(uint16_t divisor) {
   pc::Out8(0x43, 0x36);
   pc::Out8(0x40, uint8_t(divisor));
   pc::Out8(0x40, uint8_t(divisor >> 8));
@@ -30,7 +30,7 @@ TEST(Timer, DivisorSetsTheInterruptRate) {
     emu::BindScope bind(machine);
     Counter::calls = 0;
     pc::SetVector(8, pc::MakeInterruptEntry(Counter::handler, pc::GetVector(8)));
-    programChannel0(c.divisor);
+    ProgramChannel0(c.divisor);
     machine.advanceBy(10 * emu::PitClockHz);
     EXPECT_NEAR(Counter::calls / 10.0, c.perSecond, c.perSecond * 0.001) << c.divisor;
   }
@@ -61,7 +61,7 @@ TEST(Timer, ChainedHandlerKeepsTheBiosClockRunning) {
                          return true;
                        },
                        saved));
-  programChannel0(1193);
+  ProgramChannel0(1193);
   machine.advanceBy(10 * emu::PitClockHz);
   EXPECT_NEAR(calls, 10001.5, 10.0);
   EXPECT_EQ(machine.timeOfDayTicks(), calls / 55);
@@ -73,7 +73,7 @@ TEST(Timer, InterruptsWaitWhileDisabledOrWithoutEndOfInterrupt) {
   emu::Machine machine;
   emu::BindScope bind(machine);
   pc::SetVector(8, pc::MakeInterruptEntry([] { return ++calls, false; }, {}));  // never sends EOI
-  programChannel0(1193);
+  ProgramChannel0(1193);
   pc::DisableInterrupts();
   machine.advanceBy(emu::PitClockHz / 10);
   EXPECT_EQ(calls, 0u);
@@ -86,7 +86,7 @@ TEST(Timer, InterruptsWaitWhileDisabledOrWithoutEndOfInterrupt) {
 TEST(Timer, LatchedCountReadsBack) {
   emu::Machine machine;
   emu::BindScope bind(machine);
-  programChannel0(1000);
+  ProgramChannel0(1000);
   machine.advanceBy(300);
   pc::Out8(0x43, 0x00);
   uint16_t count = pc::In8(0x40);

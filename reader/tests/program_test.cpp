@@ -17,7 +17,7 @@ struct Outcome {
   std::string output;
 };
 
-Outcome run(const std::string& command) {
+Outcome RunCommand(const std::string& command) {
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::string text;
   char buffer[4096];
@@ -44,7 +44,7 @@ class ReaderProgram : public ::testing::Test {
 };
 
 TEST_F(ReaderProgram, WholeRunConsoleByteForByte) {
-  Outcome result = run(in("q 2") + "< keys.txt");
+  Outcome result = RunCommand(in("q 2") + "< keys.txt");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output,
             "\n\n\rVelmoor startup ...\n\n\rEverything is OK !\n\r"
@@ -53,13 +53,13 @@ TEST_F(ReaderProgram, WholeRunConsoleByteForByte) {
 }
 
 TEST_F(ReaderProgram, FailedCheckPrintsOnlyItsMessagesAndExitsWithZero) {
-  Outcome result = run(in("2") + "--machine v86=1 < keys.txt");
+  Outcome result = RunCommand(in("2") + "--machine v86=1 < keys.txt");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, "\n\n\rVelmoor startup ...\n\n\rERR004: Your system is already in V86 mode !\n\r");
 }
 
 TEST_F(ReaderProgram, EndOfInputAtThePromptEndsWithAMessage) {
-  Outcome result = run(in("xyz") + "< keys.txt 2>&1");
+  Outcome result = RunCommand(in("xyz") + "< keys.txt 2>&1");
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.output.find("ended while waiting for a key"), std::string::npos);
 }

@@ -33,7 +33,7 @@ class ReaderRun : public ::testing::Test {
 
   emu::Profile profile(const char* text = "gus=none") {
     emu::Profile p;
-    emu::applyProfileText(p, text);
+    emu::ApplyProfileText(p, text);
     return p;
   }
   emu::Machine machine_{profile()};
@@ -51,10 +51,10 @@ TEST_F(ReaderRun, FirstFramesRevealTheMainMenuUnderThePointer) {
   run();
   ASSERT_TRUE(shown.count(1) && shown.count(8));
   // The pointer at (165, 120) covers part of the window.
-  EXPECT_EQ(reader_test::differencesOutsidePointer(shown[1], reader_test::referenceWindow(0, 0, 1), 165, 120), 0);
-  EXPECT_EQ(reader_test::differencesOutsidePointer(shown[8], reader_test::referenceWindow(0, 0, 8), 165, 120), 0);
-  EXPECT_EQ(reader_test::differencesOutsidePointer(shown[9], reader_test::referenceWindow(0, 0, 9), 165, 120), 0);
-  EXPECT_NE(reader_test::windowOf(shown[1]), reader_test::windowOf(shown[8]));
+  EXPECT_EQ(reader_test::DifferencesOutsidePointer(shown[1], reader_test::ReferenceWindow(0, 0, 1), 165, 120), 0);
+  EXPECT_EQ(reader_test::DifferencesOutsidePointer(shown[8], reader_test::ReferenceWindow(0, 0, 8), 165, 120), 0);
+  EXPECT_EQ(reader_test::DifferencesOutsidePointer(shown[9], reader_test::ReferenceWindow(0, 0, 9), 165, 120), 0);
+  EXPECT_NE(reader_test::WindowOf(shown[1]), reader_test::WindowOf(shown[8]));
   // The pointer's hot spot is its top-left pixel, at (165, 120) before any move.
   uint32_t font = uint32_t(content::ContentLayout.fontParagraph) * 16;
   uint8_t tip = content::ContentImage[font + 0x3379];
@@ -180,7 +180,7 @@ TEST_F(ReaderRun, WalkThroughEveryPage) {
     } else if (pass == pressAt + 10) {
       const Step& step = steps[next];
       if (reader_.state.Zone != step.zone || reader_.state.Page != step.page ||
-          reader_test::windowOf(screen) != reader_test::referenceWindow(step.zone, step.page))
+          reader_test::WindowOf(screen) != reader_test::ReferenceWindow(step.zone, step.page))
         mismatches.push_back("step " + std::to_string(next) + ": expected zone " + std::to_string(step.zone) +
                              " page " + std::to_string(step.page));
       seen.insert({reader_.state.Zone, reader_.state.Page});

@@ -44,7 +44,7 @@ std::set<std::pair<int, int>> ContentView::reachablePages() const {
   return pages;
 }
 
-std::vector<uint8_t> referenceWindow(int zone, int page, int rowsPerLine) {
+std::vector<uint8_t> ReferenceWindow(int zone, int page, int rowsPerLine) {
   ContentView view;
   std::vector<uint8_t> buffer(320 * 200 + 320 * 8, 0x7F);
   uint32_t block = view.blockStart(zone);
@@ -73,14 +73,14 @@ std::vector<uint8_t> referenceWindow(int zone, int page, int rowsPerLine) {
   return window;
 }
 
-std::vector<uint8_t> windowOf(const std::vector<uint8_t>& screen) {
+std::vector<uint8_t> WindowOf(const std::vector<uint8_t>& screen) {
   std::vector<uint8_t> window;
   for (int row = 0; row < 137; ++row)
     for (int column = 0; column < 264; ++column) window.push_back(screen[std::size_t((row + 2) * 320 + 12 + column)]);
   return window;
 }
 
-int differencesOutsidePointer(const std::vector<uint8_t>& screen, const std::vector<uint8_t>& window, int x, int y) {
+int DifferencesOutsidePointer(const std::vector<uint8_t>& screen, const std::vector<uint8_t>& window, int x, int y) {
   int differences = 0;
   for (int row = 0; row < 137; ++row)
     for (int column = 0; column < 264; ++column) {

@@ -25,11 +25,11 @@ struct ContentView {
 
 // The 264x137 page window after `rowsPerLine` reveal passes (9: complete,
 // the 18th line's top row included), as screen bytes row by row.
-std::vector<uint8_t> referenceWindow(int zone, int page, int rowsPerLine = 9);
+std::vector<uint8_t> ReferenceWindow(int zone, int page, int rowsPerLine = 9);
 // The same region cut out of a screen image.
-std::vector<uint8_t> windowOf(const std::vector<uint8_t>& screen);
+std::vector<uint8_t> WindowOf(const std::vector<uint8_t>& screen);
 // Pixels of the screen's window that differ from `window`, not counting the
 // 10x10 pointer drawn at (x, y).
-int differencesOutsidePointer(const std::vector<uint8_t>& screen, const std::vector<uint8_t>& window, int x, int y);
+int DifferencesOutsidePointer(const std::vector<uint8_t>& screen, const std::vector<uint8_t>& window, int x, int y);
 
 }  // namespace reader_test

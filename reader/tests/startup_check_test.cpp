@@ -28,7 +28,7 @@ class StartupCheck : public ::testing::TestWithParam<Case> {};
 TEST_P(StartupCheck, MessagesOrderAndResult) {
   const Case& c = GetParam();
   emu::Profile profile;
-  ASSERT_EQ(emu::applyProfileText(profile, c.profile), "");
+  ASSERT_EQ(emu::ApplyProfileText(profile, c.profile), "");
   emu::Machine machine(profile);
   emu::BindScope bind(machine);
   reader_test::ScriptedHost host(machine);

@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string output(const std::string& command) {
+std::string Output(const std::string& command) {
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::string text;
   char buffer[256];
@@ -29,7 +29,7 @@ std::string output(const std::string& command) {
   return text;
 }
 
-int field(const std::string& shell, const std::string& name) {
+int Field(const std::string& shell, const std::string& name) {
   auto at = shell.find(name + "=");
   return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + name.size() + 1);
 }
@@ -76,18 +76,18 @@ TEST_F(ReaderWindow, ShowsTheMenuAndAHostClickOpensASection) {
   std::ofstream(dir_ / "keys.txt") << "2";
   std::string command = "(cd " + dir_.string() + " && exec " + READER +
                         " --scale 2 --square-pixels < keys.txt > run.out 2>&1) & echo $!";
-  int pid = std::atoi(output(command).c_str());
+  int pid = std::atoi(Output(command).c_str());
   ASSERT_GT(pid, 0);
   std::string window;
   for (int i = 0; i < 100 && window.empty(); ++i) {
     std::this_thread::sleep_for(100ms);
-    window = output("xdotool search --name '^VELMOOR$' 2>/dev/null | head -n 1");
+    window = Output("xdotool search --name '^VELMOOR$' 2>/dev/null | head -n 1");
   }
   ASSERT_FALSE(window.empty()) << "no window";
   window.erase(window.find_last_not_of("\n") + 1);
   std::this_thread::sleep_for(1500ms);
-  std::string geometry = output("xdotool getwindowgeometry --shell " + window);
-  int left = field(geometry, "X"), top = field(geometry, "Y");
+  std::string geometry = Output("xdotool getwindowgeometry --shell " + window);
+  int left = Field(geometry, "X"), top = Field(geometry, "Y");
   EXPECT_EQ(wrongPixels((dir_ / "menu.png").string(), left, top), 0);
 
   system(("xdotool mousemove --window " + window + " " + std::to_string(2 * clickX) + " " +

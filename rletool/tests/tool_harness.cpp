@@ -12,7 +12,7 @@ namespace rletool_test {
 
 ToolRun RunTool(Tool tool, const std::string& tail, const std::string& profile) {
   emu::Profile machineProfile;
-  EXPECT_EQ(emu::applyProfileText(machineProfile, profile), "");
+  EXPECT_EQ(emu::ApplyProfileText(machineProfile, profile), "");
   emu::Machine machine(machineProfile);
   emu::BindScope bind(machine);
   RecordingHost host;

@@ -11,7 +11,7 @@
 #include "devices/gf1.h"
 #include "emu/machine.h"
 #include "gus_card.h"
-#include "module.h"
+#include "loaded_module.h"
 #include "pc/pc.h"
 
 namespace {

@@ -23,12 +23,12 @@ TEST(PresenceSetting, AnyOrNone) {
 }
 
 struct Installed {
-  explicit Installed(const std::string& text) : machine(Profile(text)), bind(machine) {
+  explicit Installed(const std::string& text) : machine(profile(text)), bind(machine) {
     emu::InstallKitDevices(machine, devices);
   }
-  static emu::Profile Profile(const std::string& text) {
+  static emu::Profile profile(const std::string& text) {
     emu::Profile profile;
-    EXPECT_EQ(emu::applyProfileText(profile, text), "");
+    EXPECT_EQ(emu::ApplyProfileText(profile, text), "");
     return profile;
   }
   bool blasterAnswersAt(uint16_t base) {

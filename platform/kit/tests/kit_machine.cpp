@@ -19,7 +19,7 @@ namespace {
 
 emu::Profile ProfileOf(const std::string& text) {
   emu::Profile profile;
-  std::string problem = emu::applyProfileText(profile, text);
+  std::string problem = emu::ApplyProfileText(profile, text);
   if (!problem.empty()) throw std::invalid_argument(problem);
   return profile;
 }

@@ -1,5 +1,5 @@
 // The binding: the kit's operations under the names the reader calls.
-#include "kit.h"
+#include "kit_binding.h"
 
 #include "pc/kit.h"
 

@@ -1,4 +1,4 @@
-// music-kit/kit.h - freestanding (system side)
+// The kit binding (system side, freestanding).
 // The mixing build's music: the module kit's six operations, in the global
 // namespace (the `Kit` prefix names them). The reader calls them in this order
 // and looks at no result; the kit keeps its settings and the module itself.
