@@ -4,11 +4,16 @@
 set(MAG_SYSTEM16_FLAGS -std=c++20 -m16 -march=i386 -ffreestanding -fno-exceptions
     -fno-rtti -fno-pic -fno-pie -fno-asynchronous-unwind-tables -O2 -Wall -Wextra)
 
+# The PC interface with the real-mode target's far memory and ports comes first
+# on every include path; INCLUDES adds the sources' own folders.
+set(MAG_SYSTEM16_PC_INCLUDES ${CMAKE_CURRENT_LIST_DIR}/../platform/include
+    ${CMAKE_CURRENT_LIST_DIR}/../platform/realmode/include)
+
 function(add_system16_check name)
   cmake_parse_arguments(ARG "" "" "SOURCES;INCLUDES" ${ARGN})
   set(objects)
   set(include_flags)
-  foreach(dir ${ARG_INCLUDES})
+  foreach(dir ${MAG_SYSTEM16_PC_INCLUDES} ${ARG_INCLUDES})
     list(APPEND include_flags -I${dir})
   endforeach()
   foreach(src ${ARG_SOURCES})

@@ -40,18 +40,14 @@ void PortBus::out16(uint16_t port, uint16_t value) {
   if (observer_) observer_->onAccess(true, true, port, value);
 }
 
-}  // namespace emu
-
-namespace pc::detail {
-
-uint16_t PortHandler::in16(uint16_t offset) {
+uint16_t PortDevice::in16(uint16_t offset) {
   uint8_t low = in8(offset);
   return uint16_t(low | (in8(uint16_t(offset + 1)) << 8));
 }
 
-void PortHandler::out16(uint16_t offset, uint16_t value) {
+void PortDevice::out16(uint16_t offset, uint16_t value) {
   out8(offset, uint8_t(value));
   out8(uint16_t(offset + 1), uint8_t(value >> 8));
 }
 
-}  // namespace pc::detail
+}  // namespace emu

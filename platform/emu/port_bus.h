@@ -3,13 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/emulated_ports.h"
+#include "pc_target/ports.h"
 
 namespace emu {
-
-// A device answers the ports it was attached at, keyed by offset from the
-// first port of its range.
-using PortDevice = pc::detail::PortHandler;
 
 // The I/O port space. A port without a device reads FFh and ignores writes,
 // like an empty ISA bus.

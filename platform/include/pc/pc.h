@@ -7,38 +7,25 @@
 
 #include <cstdint>
 
-namespace pc {
+// Far memory and I/O ports are what the system's inner loops touch, so each
+// target gives them in a header of its own, found by include path: inline on
+// the emulated PC (platform/emu/include), calls into the runtime in real mode
+// (platform/realmode/include).
+//
+// Far memory: the first megabyte, addressed as segment:offset. Offsets never
+// cross 64 KB inside one call: a caller that needs more moves on to the next
+// segment itself.
+//   uint8_t ReadByte(segment, offset); uint16_t ReadWord(segment, offset);
+//   void WriteByte(segment, offset, value); void WriteWord(segment, offset, value);
+//   void Fill(segment, offset, value, count): sets `count` bytes (up to 65536);
+//   void Copy32(destSegment, destOffset, sourceSegment, sourceOffset, dwordCount):
+//     copies `dwordCount` 32-bit units (up to 16384) between far addresses.
+#include "pc_target/far_memory.h"
+// I/O ports: uint8_t In8(port); uint16_t In16(port); void Out8(port, value);
+// void Out16(port, value).
+#include "pc_target/ports.h"
 
-// ---- Far memory: the first megabyte, addressed as segment:offset.
-// Offsets never cross 64 KB inside one call: a caller that needs more moves on
-// to the next segment itself.
-#if defined(MAG_EMULATED_PC)
-}  // namespace pc
-#include "pc/emulated_memory.h"
 namespace pc {
-#else
-uint8_t ReadByte(uint16_t segment, uint16_t offset);
-uint16_t ReadWord(uint16_t segment, uint16_t offset);
-void WriteByte(uint16_t segment, uint16_t offset, uint8_t value);
-void WriteWord(uint16_t segment, uint16_t offset, uint16_t value);
-// Sets `count` bytes (up to 65536) to `value`.
-void Fill(uint16_t segment, uint16_t offset, uint8_t value, uint32_t count);
-// Copies `dwordCount` 32-bit units (up to 16384) between far addresses.
-void Copy32(uint16_t destSegment, uint16_t destOffset, uint16_t sourceSegment,
-            uint16_t sourceOffset, uint16_t dwordCount);
-#endif
-
-// ---- I/O ports.
-#if defined(MAG_EMULATED_PC)
-}  // namespace pc
-#include "pc/emulated_ports.h"
-namespace pc {
-#else
-uint8_t In8(uint16_t port);
-uint16_t In16(uint16_t port);
-void Out8(uint16_t port, uint8_t value);
-void Out16(uint16_t port, uint16_t value);
-#endif
 
 // ---- Interrupts.
 void DisableInterrupts();

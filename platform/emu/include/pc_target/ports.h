@@ -4,22 +4,12 @@
 
 #include <cstdint>
 
+#include "pc_target/port_device.h"
+
 namespace pc::detail {
 
-// What answers a range of ports; handlers get the offset from the range's
-// first port. A word access is two byte accesses, low port first, unless the
-// handler has a real 16-bit data path.
-class PortHandler {
- public:
-  virtual ~PortHandler() = default;
-  virtual uint8_t in8(uint16_t offset) = 0;
-  virtual void out8(uint16_t offset, uint8_t value) = 0;
-  virtual uint16_t in16(uint16_t offset);
-  virtual void out16(uint16_t offset, uint16_t value);
-};
-
 struct PortSlot {
-  PortHandler* handler;
+  emu::PortDevice* handler;
   uint16_t base;
 };
 
