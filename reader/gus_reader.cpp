@@ -8,11 +8,17 @@ namespace reader {
 
 namespace {
 
-uint16_t AskBasePort() {
+// A digit d answers 2d0h. Nothing answers when the user asked the program to
+// end instead (the window closed, the input gone).
+bool AskBasePort(uint16_t& basePort) {
   pc::dos::PrintString("\n\rChoose GRAVIS base port: 2?0\n\r$");
   for (;;) {
     uint8_t key = pc::dos::ReadKey();
-    if (key >= '0' && key <= '9') return uint16_t(0x200 + 0x10 * (key - '0'));
+    if (key >= '0' && key <= '9') {
+      basePort = uint16_t(0x200 + 0x10 * (key - '0'));
+      return true;
+    }
+    if (pc::QuitRequested()) return false;
   }
 }
 
@@ -24,7 +30,11 @@ uint8_t GusReaderMain(Reader& reader, gus::GusPlayer& player) {
   uint8_t status = 0;
   if (!StartUp(reader, status)) return status;
 
-  player.card.BasePort = AskBasePort();
+  if (!AskBasePort(player.card.BasePort)) {
+    // Nothing of the music is set up yet, so there is nothing to stop.
+    ShutDown(reader);
+    return 0;
+  }
   gus::GusInit(player);
   gus::ResetSong(player);
   gus::LoadModule(player, "tombrel.mo5");

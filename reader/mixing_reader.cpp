@@ -23,6 +23,11 @@ uint8_t MixingReaderMain(Reader& reader) {
   if (!StartUp(reader, status)) return status;
 
   KitSetupDialog();
+  // Asked to end in the dialog: nothing of the music is set up yet.
+  if (pc::QuitRequested()) {
+    ShutDown(reader);
+    return 0;
+  }
   KitInitDevice();
   KitLoadModule("tombrel.mo5");
   KitStart();

@@ -64,13 +64,16 @@ bool IsDigitIn(uint8_t key, uint8_t first, uint8_t last) { return key >= first &
 
 // Shows `text`, waits for a key that `accepts` takes and echoes it. Keys
 // that are not accepted, Ctrl-C among them, are dropped without a trace.
+// Returns 0 when the user asked the program to end instead of answering.
 template <typename Accepts>
 uint8_t Ask(const char* text, Accepts accepts) {
   pc::dos::PrintString(text);
   uint8_t key;
-  do {
+  for (;;) {
     key = pc::dos::ReadKey();
-  } while (!accepts(key));
+    if (accepts(key)) break;
+    if (pc::QuitRequested()) return 0;
+  }
   const char echo[] = {char(key), '$'};
   pc::dos::PrintString(echo);
   return key;
@@ -89,17 +92,21 @@ Settings RunSetupDialog() {
   Settings settings;
   pc::dos::PrintString(TitleText);
   uint8_t device = Ask(DeviceText, [](uint8_t key) { return IsDigitIn(key, '1', '8'); });
+  if (!device) return Settings{};
   settings.device = SoundDevice(device - '0');
   pc::dos::PrintString(AnswerEnd);
   if (UsesBlaster(settings.device)) {
     uint8_t port = Ask(PortText, [](uint8_t key) { return IsDigitIn(key, '1', '7'); });
+    if (!port) return Settings{};
     settings.blasterPort = uint16_t(0x200 + 0x10 * (port - '0'));
     pc::dos::PrintString(AnswerEnd);
     uint8_t irq = Ask(IrqText, [](uint8_t key) { return IsDigitIn(key, '1', '2'); });
+    if (!irq) return Settings{};
     settings.blasterIrq = irq == '1' ? 5 : 7;
     pc::dos::PrintString(AnswerEnd);
   }
   uint8_t rate = Ask(RateText, [](uint8_t key) { return TimerDivisorForKey(key) != 0; });
+  if (!rate) return Settings{};
   settings.timerDivisor = TimerDivisorForKey(rate);
   pc::dos::PrintString(LastAnswerEnd);
   return settings;
