@@ -1,5 +1,6 @@
 #include "navigation.h"
 
+#include "format/image_format.h"
 #include "pc/pc.h"
 
 namespace reader {
@@ -16,14 +17,16 @@ constexpr Region PreviousPageButton{293, 314, 32, 50};
 constexpr Region BackButton{293, 314, 55, 73};
 constexpr Region TextArea{0, 278, 2, 139};
 
-uint16_t LineAt(uint16_t y) { return uint16_t((y - 2) / 8); }
+using namespace content::format;
+
+uint16_t LineAt(uint16_t y) { return uint16_t((y - WindowTop) / GlyphHeight); }
 
 uint16_t LinkTable(const Reader& reader) {
-  return pc::ReadWord(reader.content.zoneTable, uint16_t(24 + reader.state.Zone * 2));
+  return pc::ReadWord(reader.content.zoneTable, uint16_t(ZoneTableLinkTableWords + reader.state.Zone * 2));
 }
 
 uint16_t ZoneBlock(const Reader& reader) {
-  return pc::ReadWord(reader.content.zoneTable, uint16_t(reader.state.Zone * 2));
+  return pc::ReadWord(reader.content.zoneTable, uint16_t(ZoneTableBlockWords + reader.state.Zone * 2));
 }
 
 }  // namespace

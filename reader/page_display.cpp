@@ -6,17 +6,13 @@ namespace reader {
 
 namespace {
 
-constexpr uint16_t GlyphWidth = 6;
-constexpr uint16_t GlyphHeight = 8;
-constexpr uint16_t BandStride = 2242;  // 7 rows of 320 plus the 2 unused columns
-constexpr uint16_t LineFeed = 0x0A;
-constexpr uint16_t EndOfPage = 0x0D;
+using namespace content::format;
 
-// The page window: 17 text lines of 44 glyph columns, shown 12 pixels right
-// and 2 down in the frame.
-constexpr uint16_t WindowLines = 17;
-constexpr uint16_t WindowRowDwords = 264 / 4;
-constexpr uint16_t WindowDestination = 2 * ScreenWidth + 12;
+constexpr uint16_t ScreenBytes = PictureBytes;
+// The page window shows the page buffer's top-left corner.
+constexpr uint16_t WindowRowDwords = WindowWidth / 4;
+constexpr uint16_t WindowDestination = WindowTop * ScreenWidth + WindowLeft;
+static_assert(WindowWidth % 4 == 0);
 
 constexpr uint16_t PointerStartX = 165;
 constexpr uint16_t PointerStartY = 120;
@@ -28,21 +24,16 @@ constexpr uint16_t VgaDacData = 0x3C9;
 constexpr uint16_t VgaInputStatus = 0x3DA;
 constexpr uint8_t VerticalRetrace = 0x08;
 
-// The band is the number of thresholds 318, 636, 954, 1272 that 6g reaches.
-uint16_t GlyphOffset(uint8_t glyph) {
-  uint16_t column = uint16_t(glyph * GlyphWidth);
-  uint16_t band = uint16_t((column >= 318) + (column >= 636) + (column >= 954) + (column >= 1272));
-  return uint16_t(column + BandStride * band);
-}
-
-// Whole cells, background included: a glyph overwrites what it lands on.
+// Whole cells, background included: a glyph overwrites what it lands on. A
+// row of a cell is one dword and one word.
+static_assert(GlyphWidth == 4 + 2);
 void CopyGlyph(const Reader& reader, uint8_t glyph, uint16_t destination) {
-  uint16_t source = GlyphOffset(glyph);
+  uint16_t source = uint16_t(GlyphOffset(glyph));
   for (uint16_t row = 0; row < GlyphHeight; ++row) {
     pc::Copy32(reader.PageBuffer, destination, reader.content.font, source, 1);
     pc::WriteWord(reader.PageBuffer, uint16_t(destination + 4),
                   pc::ReadWord(reader.content.font, uint16_t(source + 4)));
-    source = uint16_t(source + ScreenWidth);
+    source = uint16_t(source + FontSheetWidth);
     destination = uint16_t(destination + ScreenWidth);
   }
 }
@@ -53,7 +44,7 @@ void DrawPointer(const Reader& reader, PointerState pointer) {
   for (uint16_t row = 0; row < PointerSize; ++row) {
     for (uint16_t column = 0; column < PointerSize; ++column) {
       uint8_t pixel = pc::ReadByte(reader.content.font, uint16_t(source + column));
-      if (pixel != 0) pc::WriteByte(reader.BackBuffer, uint16_t(destination + column), pixel);
+      if (pixel != TransparentColour) pc::WriteByte(reader.BackBuffer, uint16_t(destination + column), pixel);
     }
     source = uint16_t(source + PointerSize);
     destination = uint16_t(destination + ScreenWidth);
@@ -69,16 +60,17 @@ void RenderPage(Reader& reader) {
   ClearPageBuffer(reader);
   state.CursorX = 0;
   state.CursorY = 0;
-  uint16_t block = pc::ReadWord(reader.content.zoneTable, uint16_t(state.Zone * 2));
-  state.PageTableOffset = pc::ReadWord(reader.content.zoneTable, uint16_t(12 + state.Zone * 2));
+  uint16_t block = pc::ReadWord(reader.content.zoneTable, uint16_t(ZoneTableBlockWords + state.Zone * 2));
+  state.PageTableOffset =
+      pc::ReadWord(reader.content.zoneTable, uint16_t(ZoneTablePageTableWords + state.Zone * 2));
   uint16_t text = pc::ReadWord(block, uint16_t(state.PageTableOffset + state.Page * 2));
   for (;;) {
     uint8_t byte = pc::ReadByte(block, text);
     text = uint16_t(text + 1);
-    if (byte == LineFeed) {
+    if (byte == NewLineByte) {
       state.CursorY = uint16_t(state.CursorY + GlyphHeight);
       state.CursorX = 0;
-    } else if (byte == EndOfPage) {
+    } else if (byte == PageEndByte) {
       return;
     } else {
       CopyGlyph(reader, byte, uint16_t(state.CursorY * ScreenWidth + state.CursorX));
@@ -93,19 +85,19 @@ void RevealPage(Reader& reader) {
   ReaderState& state = reader.state;
   if (state.RevealCounter == 0) RenderPage(reader);
   for (uint16_t k = 0; k <= state.RevealCounter; ++k) {
-    for (uint16_t line = 0; line < WindowLines; ++line) {
+    for (uint16_t line = 0; line < VisibleLines; ++line) {
       uint16_t row = uint16_t(line * GlyphHeight + k);
       uint16_t source = uint16_t(row * ScreenWidth);
       pc::Copy32(reader.BackBuffer, uint16_t(WindowDestination + source), reader.PageBuffer, source,
                  WindowRowDwords);
     }
   }
-  if (state.RevealCounter < 8) state.RevealCounter = uint16_t(state.RevealCounter + 1);
+  if (state.RevealCounter < RevealComplete) state.RevealCounter = uint16_t(state.RevealCounter + 1);
 }
 
 void LoadPalette(const Reader& reader) {
   pc::Out8(VgaDacWriteIndex, 0);
-  for (uint16_t i = 0; i < 768; ++i)
+  for (uint16_t i = 0; i < PaletteBytes; ++i)
     pc::Out8(VgaDacData, pc::ReadByte(reader.content.picture, uint16_t(PaletteOffset + i)));
 }
 

@@ -47,7 +47,7 @@ void ViewingLoop(Reader& reader) {
   for (;;) {
     PointerState pointer = ComposeFrame(reader);
     if (pc::QuitRequested()) return;
-    if (pointer.buttons == 0 || reader.state.RevealCounter < 8) continue;
+    if (pointer.buttons == 0 || reader.state.RevealCounter < RevealComplete) continue;
     OnNextPage(reader, pointer.x, pointer.y);
     OnPreviousPage(reader, pointer.x, pointer.y);
     uint16_t exit = OnBack(reader, pointer.x, pointer.y);

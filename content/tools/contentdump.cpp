@@ -12,8 +12,8 @@
 
 #include "code_page.h"
 #include "image_view.h"
-#include "page_render.h"
 #include "png_writer.h"
+#include "reader_page.h"
 #include "utf8.h"
 
 namespace {
@@ -157,9 +157,13 @@ int main(int argc, char** argv) {
   }
   std::printf("%s\n", Decode(*text).c_str());
   if (options.png.empty()) return 0;
-  const auto screen = content::ComposePageScreen(*image, content::RenderPageBuffer(*image, *text));
-  if (!content::WriteIndexedPng(options.png, ScreenWidth, ScreenHeight, screen, image->palette(), options.scale,
-                                error)) {
+  const auto shown = content::RenderReaderPage(*image, zone, *options.page);
+  if (!shown) {
+    std::fprintf(stderr, "%s: the image is too big for the reader's memory\n", options.image.c_str());
+    return 1;
+  }
+  if (!content::WriteIndexedPng(options.png, ScreenWidth, ScreenHeight, shown->screen, image->palette(),
+                                options.scale, error)) {
     std::fprintf(stderr, "contentdump: %s\n", error.c_str());
     return 1;
   }

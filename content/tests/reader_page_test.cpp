@@ -1,8 +1,8 @@
-// Pages rendered the way the reader shows them, for contentdump.
+// Pages drawn by the reader's page display on a bare machine, for contentdump.
 #include <gtest/gtest.h>
 
 #include "image_view.h"
-#include "page_render.h"
+#include "reader_page.h"
 #include "test_magazine.h"
 
 namespace content::testing {
@@ -20,8 +20,10 @@ class RenderedPage {
     std::string error;
     image_ = ImageView::open(result.image.value().bytes, error);
     EXPECT_TRUE(image_) << error;
-    buffer_ = RenderPageBuffer(*image_, image_->pageText(1, 1).value());
-    screen_ = ComposePageScreen(*image_, buffer_);
+    std::optional<ReaderPage> shown = RenderReaderPage(*image_, 1, 1);
+    EXPECT_TRUE(shown);
+    buffer_ = shown.value().pageBuffer;
+    screen_ = shown.value().screen;
   }
 
   uint8_t screen(int x, int y) const { return screen_[y * ScreenWidth + x]; }
@@ -76,6 +78,17 @@ TEST(PageRender, An18thLineShowsOnlyItsTopRow) {
   const int top = WindowTop + VisibleLines * GlyphHeight;
   for (int x = 0; x < GlyphWidth; ++x) EXPECT_EQ(page.screen(WindowLeft + x, top), page.glyph('#', x, 0));
   for (int x = 0; x < GlyphWidth; ++x) EXPECT_EQ(page.screen(WindowLeft + x, top + 1), page.picture(WindowLeft + x, top + 1));
+}
+
+TEST(PageRender, APageThatIsNotThereDrawsNothing) {
+  TestMagazine magazine;
+  const BuildResult result = magazine.build();
+  ASSERT_TRUE(result.image);
+  std::string error;
+  const std::optional<ImageView> image = ImageView::open(result.image.value().bytes, error);
+  ASSERT_TRUE(image) << error;
+  EXPECT_TRUE(RenderReaderPage(*image, 1, 1));
+  EXPECT_FALSE(RenderReaderPage(*image, 1, image->pageCount(1)));
 }
 
 }  // namespace
