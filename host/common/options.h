@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "emu/profile.h"
+#include "devices/profile_text.h"
 
 namespace host {
 

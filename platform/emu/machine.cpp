@@ -71,8 +71,8 @@ void Machine::installBios() {
     memory_.write16(uint32_t(vector) * 4 + 2, entry.segment);
   }
   // The BIOS data area lists the parallel ports it found.
-  memory_.write16(Memory::linear(0x40, 0x08), 0x378);
-  memory_.write16(Memory::linear(0x40, 0x0A), 0x278);
+  memory_.write16(Memory::linear(0x40, 0x08), ParallelPorts[0]);
+  memory_.write16(Memory::linear(0x40, 0x0A), ParallelPorts[1]);
   memory_.write16(Memory::linear(0x40, 0x13), uint16_t(640));
 }
 

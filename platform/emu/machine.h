@@ -91,6 +91,8 @@ class Machine {
   uint32_t retraceCount() const { return retraces_; }
   Ticks nextRetraceTime() const;
   void retraceReached() { ++retraces_; }
+  // The parallel ports the BIOS lists (LPT1, LPT2).
+  static constexpr uint16_t ParallelPorts[] = {0x378, 0x278};
   static constexpr uint32_t ScreenAddress = 0xA0000;
   static constexpr uint32_t ScreenBytes = 64000;
 

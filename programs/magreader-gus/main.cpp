@@ -1,4 +1,4 @@
-#include "devices/gus_install.h"
+#include "devices/device_table.h"
 #include "gus_reader.h"
 #include "reader_program.h"
 
@@ -9,6 +9,8 @@ gus::GusPlayer thePlayer;
 
 uint8_t Entry() { return reader::GusReaderMain(theReader, thePlayer); }
 
+void InstallCard(emu::Machine& machine, emu::SoundDevices& devices) { emu::InstallDevices(machine, {"gus"}, devices); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -17,6 +19,6 @@ int main(int argc, char** argv) {
                                  "Usage: magreader-gus [options]\n"
                                  "The VELMOOR disk magazine, with its music on a Gravis UltraSound. Run it in the\n"
                                  "folder that holds tombrel.mo5; answer the base-port prompt with a digit.",
-                                 Entry, emu::InstallGusCard),
+                                 Entry, InstallCard),
       argc, argv);
 }

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <vector>
 
-#include "kit/kit_devices.h"
+#include "devices/device_table.h"
 #include "kit/pc_kit.h"
 #include "mixing_reader.h"
 #include "reader_program.h"
@@ -12,6 +12,10 @@ namespace {
 reader::Reader theReader;
 
 uint8_t Entry() { return reader::MixingReaderMain(theReader); }
+
+void InstallDialogDevices(emu::Machine& machine, emu::SoundDevices& devices) {
+  emu::InstallDevices(machine, emu::DialogDeviceKeys(), devices);
+}
 
 // Takes --kit-mixer NAME out of the command line (before any "--") and
 // gives the kit that mixer; false, with the complaint printed, for a name
@@ -44,6 +48,6 @@ int main(int argc, char** argv) {
           "Run it in the folder that holds tombrel.mo5; choose the sound device in the dialog.\n"
           "The kit mixes with its own mixer, the one a DOS build of the magazine runs\n"
           "(--kit-mixer own, the default), or with libopenmpt, the reference (--kit-mixer libopenmpt).",
-          Entry, emu::InstallKitDevices),
+          Entry, InstallDialogDevices),
       int(arguments.size()), arguments.data());
 }

@@ -64,4 +64,13 @@ TEST_F(ReaderProgram, EndOfInputAtThePromptEndsWithAMessage) {
   EXPECT_NE(result.output.find("ended while waiting for a key"), std::string::npos);
 }
 
+TEST_F(ReaderProgram, AMachineValueNoDeviceTakesIsRefusedBeforeTheRun) {
+  Outcome result = RunCommand(in("2") + "--machine sb=xyz < keys.txt 2>&1");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.output.find("--machine: sb must be any, none or a base port in hexadecimal (such as 220)"),
+            std::string::npos)
+      << result.output;
+  EXPECT_EQ(result.output.find("Velmoor startup"), std::string::npos);
+}
+
 }  // namespace

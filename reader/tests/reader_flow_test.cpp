@@ -5,6 +5,7 @@
 #include <map>
 
 #include "content_image.h"
+#include "devices/profile_text.h"
 #include "emu/machine.h"
 #include "gus_reader.h"
 #include "program_flow.h"

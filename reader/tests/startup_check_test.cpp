@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "devices/profile_text.h"
 #include "emu/machine.h"
 #include "scripted_host.h"
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "devices/profile_text.h"
 #include "packrun.h"
 #include "unpackrun.h"
 

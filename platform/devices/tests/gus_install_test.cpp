@@ -1,7 +1,7 @@
 // The profile decides at which base ports the card answers.
 #include <gtest/gtest.h>
 
-#include "devices/gus_install.h"
+#include "devices/device_table.h"
 #include "emu/machine.h"
 #include "pc/pc.h"
 
@@ -30,8 +30,8 @@ TEST_P(GusInstall, CardAnswersOnlyAtTheBasesTheProfileGives) {
   if (c.setting) profile.devices["gus"] = c.setting;
   emu::Machine machine(profile);
   emu::BindScope bind(machine);
-  std::vector<std::unique_ptr<emu::SoundSource>> devices;
-  emu::InstallGusCard(machine, devices);
+  emu::SoundDevices devices;
+  emu::InstallDevices(machine, {"gus"}, devices);
   EXPECT_EQ(devices.size(), c.answering.empty() ? 0u : 1u);
   for (uint16_t base = 0x200; base <= 0x290; base += 0x10) {
     bool answers = std::find(c.answering.begin(), c.answering.end(), base) != c.answering.end();
@@ -44,26 +44,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InstallCase{nullptr, {0x200, 0x210, 0x220, 0x230, 0x240, 0x250, 0x260, 0x270, 0x280, 0x290}},
         InstallCase{"any", {0x200, 0x210, 0x220, 0x230, 0x240, 0x250, 0x260, 0x270, 0x280, 0x290}},
-        InstallCase{"none", {}}, InstallCase{"240", {0x240}}, InstallCase{"2A5", {}},
-        InstallCase{"nonsense", {}}));
-
-TEST(GusPlacement, ReadsAnyNoneAndHexadecimalBases) {
-  EXPECT_EQ(emu::ParseGusPlacement("any")->basePorts.size(), 10u);
-  EXPECT_TRUE(emu::ParseGusPlacement("none")->basePorts.empty());
-  EXPECT_EQ(emu::ParseGusPlacement("260")->basePorts, std::vector<uint16_t>{0x260});
-  EXPECT_FALSE(emu::ParseGusPlacement("").has_value());
-  EXPECT_FALSE(emu::ParseGusPlacement("245").has_value());
-  EXPECT_FALSE(emu::ParseGusPlacement("240h").has_value());
-  EXPECT_FALSE(emu::ParseGusPlacement("FFF0").has_value());
-}
+        InstallCase{"none", {}}, InstallCase{"240", {0x240}}));
 
 // The card's output reaches the machine's sound, and a register write lands at
 // the machine time it was made.
 TEST(GusInstall, CardSoundsThroughTheMachinesOutput) {
   emu::Machine machine;
   emu::BindScope bind(machine);
-  std::vector<std::unique_ptr<emu::SoundSource>> devices;
-  emu::InstallGusCard(machine, devices);
+  emu::SoundDevices devices;
+  emu::InstallDevices(machine, {"gus"}, devices);
   const uint16_t base = 0x260;
   for (uint32_t address = 0; address < 257; ++address) {
     pc::Out8(base + 0x103, 0x43);

@@ -99,7 +99,7 @@ TEST_P(Bandwidth, FollowsTheReplayRate) {
   session.machine.record(Second / 4);
   std::vector<int16_t> sound = session.machine.record(Second / 2);
   session.kit.stop();
-  double level = kit_test::ToneLevel(sound, 0, emu::OutputRateHz, kit_test::ToneHz(GetParam().period));
+  double level = device_test::ToneLevel(sound, 0, emu::OutputRateHz, kit_test::ToneHz(GetParam().period));
   if (GetParam().heard)
     EXPECT_GT(level, 4000);
   else

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "kit/kit_devices.h"
+#include "devices/device_table.h"
+#include "devices/profile_text.h"
 #include "test_module.h"
 
 namespace kit_test {
@@ -41,7 +42,7 @@ KitMachine::KitMachine(const std::string& profileText)
       bind_(std::make_unique<emu::BindScope>(*machine_)),
       folder_(TestFolder()) {
   machine_->setHost(&console_);
-  emu::InstallKitDevices(*machine_, devices_);
+  emu::InstallDevices(*machine_, emu::DialogDeviceKeys(), devices_);
 }
 
 KitMachine::~KitMachine() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "emu/port_bus.h"
+#include "tone_level.h"
 
 namespace kit_test {
 
@@ -38,10 +39,5 @@ class PortLog : public emu::PortBus::Observer {
  private:
   emu::PortBus& bus_;
 };
-
-// The level of a tone near `frequencyHz` (within 3 %: libopenmpt tunes notes
-// its own way) in a channel of interleaved stereo sound, as an amplitude in
-// the samples' own units.
-double ToneLevel(const std::vector<int16_t>& stereo, int channel, uint32_t rateHz, double frequencyHz);
 
 }  // namespace kit_test

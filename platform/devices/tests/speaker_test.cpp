@@ -3,7 +3,7 @@
 #include <numeric>
 
 #include "devices/speaker.h"
-#include "reference.h"
+#include "tone_level.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ TEST_F(SpeakerOnMachine, SquareWaveBeepsAtItsFrequency) {
   machine.ports().out8(Timer2, uint8_t(Count >> 8));
   machine.ports().out8(SystemPort, 0x03);
   std::vector<int16_t> sound = record(emu::PitClockHz / 2);
-  double tone = kit_test::ToneLevel(sound, 0, emu::OutputRateHz, double(emu::PitClockHz) / Count);
-  double off = kit_test::ToneLevel(sound, 0, emu::OutputRateHz, 1500);
+  double tone = device_test::ToneLevel(sound, 0, emu::OutputRateHz, double(emu::PitClockHz) / Count);
+  double off = device_test::ToneLevel(sound, 0, emu::OutputRateHz, 1500);
   EXPECT_GT(tone, Speaker::Amplitude);  // a square wave's fundamental: 4/pi of its height
   EXPECT_LT(off, Speaker::Amplitude / 50.0);
   for (size_t i = 0; i < sound.size(); i += 2) EXPECT_EQ(sound[i], sound[i + 1]);

@@ -1,7 +1,13 @@
-#include "profile.h"
+#include "devices/profile_text.h"
 
 #include <charconv>
+#include <cstdio>
 #include <sstream>
+
+#include "devices/device_table.h"
+#include "devices/lpt_dac.h"
+#include "devices/sound_blaster.h"
+#include "emu/machine.h"
 
 namespace emu {
 
@@ -13,6 +19,25 @@ bool ParseFlag(const std::string& value, bool& out) {
     return true;
   }
   return false;
+}
+
+std::string Hex(uint16_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%Xh", value);
+  return text;
+}
+
+// A Sound Blaster put over a parallel port's ports would answer in its place;
+// the bases "any" gives stay clear of them.
+std::string ParallelPortClash(const Profile& profile) {
+  const std::string sb = profile.device("sb", "any");
+  if (profile.device("lpt", "any") != "any" || sb == "any" || sb == "none") return {};
+  const uint16_t base = ParseCardBases(sb, 0, 0, 0xFFFF).value().front();
+  for (uint16_t parallel : Machine::ParallelPorts)
+    if (parallel + LptDac::PortCount > base && parallel < base + SoundBlaster::PortCount)
+      return "sb=" + sb + " puts the Sound Blaster over the parallel port at " + Hex(parallel) +
+             "; choose another base or lpt=none";
+  return {};
 }
 
 }  // namespace
@@ -43,29 +68,14 @@ std::string ApplyProfileText(Profile& profile, const std::string& text) {
         return "memory must be a number of KB from " + std::to_string(MinMemoryKb) + " to " +
                std::to_string(MaxMemoryKb);
       profile.memoryKb = uint16_t(kb);
-    } else if (key == "gus" || key == "lpt" || key == "sb" || key == "speaker") {
+    } else if (const DeviceEntry* device = FindDevice(key)) {
+      if (!device->accepts(value)) return key + " must be " + device->values;
       profile.devices[key] = value;
     } else {
       return "unknown machine key '" + key + "'";
     }
   }
-  return {};
-}
-
-std::optional<std::vector<uint16_t>> ParseCardBases(const std::string& text, uint16_t firstAny, uint16_t lastAny,
-                                                    uint32_t highest) {
-  std::vector<uint16_t> bases;
-  if (text == "none") return bases;
-  if (text == "any") {
-    for (uint32_t base = firstAny; base <= lastAny; base += 0x10) bases.push_back(uint16_t(base));
-    return bases;
-  }
-  uint32_t base = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), base, 16);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || base > highest || base % 0x10 != 0)
-    return std::nullopt;
-  bases.push_back(uint16_t(base));
-  return bases;
+  return ParallelPortClash(profile);
 }
 
 }  // namespace emu
