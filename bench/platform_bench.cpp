@@ -47,16 +47,16 @@ void BM_PresentFrameAt1280x960(benchmark::State& state) {
   pc::bios::SetVideoMode(0x13);
   for (uint16_t i = 0; i < 64000; ++i) pc::WriteByte(0xA000, i, uint8_t(i * 7));
   const uint8_t* screen = machine.memory().view(emu::Machine::ScreenAddress, emu::Machine::ScreenBytes);
-  host::Rect picture = host::pictureRect(surface->w, surface->h, false, 0);
+  host::Rect picture = host::PictureRect(surface->w, surface->h, false, 0);
   for (auto _ : state) {
     std::array<uint32_t, 256> colours;
     const auto& palette = machine.vga().palette();
     for (int i = 0; i < 256; ++i)
-      colours[size_t(i)] = SDL_MapRGB(surface->format, host::widenDacLevel(palette[size_t(i) * 3]),
-                                      host::widenDacLevel(palette[size_t(i) * 3 + 1]),
-                                      host::widenDacLevel(palette[size_t(i) * 3 + 2]));
+      colours[size_t(i)] = SDL_MapRGB(surface->format, host::WidenDacLevel(palette[size_t(i) * 3]),
+                                      host::WidenDacLevel(palette[size_t(i) * 3 + 1]),
+                                      host::WidenDacLevel(palette[size_t(i) * 3 + 2]));
     SDL_LockSurface(surface);
-    host::drawScaled(screen, colours, static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w,
+    host::DrawScaled(screen, colours, static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w,
                      surface->h, picture);
     SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(window);

@@ -16,12 +16,12 @@ std::atomic<bool> interruptSeen{false};
 struct termios savedTerminal;
 std::atomic<bool> terminalRaw{false};
 
-void restoreTerminal() {
+void RestoreTerminal() {
   if (terminalRaw.exchange(false)) tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
 }
 
-extern "C" void onInterrupt(int) {
-  restoreTerminal();
+extern "C" void OnInterrupt(int) {
+  RestoreTerminal();
   interruptSeen = true;
 }
 
@@ -29,7 +29,7 @@ extern "C" void onInterrupt(int) {
 
 Console::Console() {
   struct sigaction action {};
-  action.sa_handler = onInterrupt;
+  action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a waiting read returns
   sigaction(SIGINT, &action, nullptr);
@@ -37,7 +37,7 @@ Console::Console() {
 }
 
 Console::~Console() {
-  restoreTerminal();
+  RestoreTerminal();
   std::fflush(stdout);
   signal(SIGINT, SIG_DFL);
   signal(SIGTERM, SIG_DFL);
@@ -71,7 +71,8 @@ std::optional<uint8_t> Console::readKey() {
     if (got < 0 && errno == EINTR) continue;
     break;
   }
-  restoreTerminal();
+  RestoreTerminal();
+  if (!key) inputEnded_ = true;
   return key;
 }
 

@@ -19,9 +19,14 @@ class Console {
   void write(const char* bytes, size_t count);
   // The next key; nullopt at the end of input or when Ctrl-C interrupted the wait.
   std::optional<uint8_t> readKey();
+  // True once a wait for a key found no key.
+  bool inputEnded() const { return inputEnded_; }
 
   // True once SIGINT or SIGTERM arrived.
   static bool interrupted();
+
+ private:
+  bool inputEnded_ = false;
 };
 
 }  // namespace host

@@ -27,11 +27,7 @@ std::string ConsoleHost::finish() {
   return {};
 }
 
-std::optional<uint8_t> ConsoleHost::readKey() {
-  auto key = console_.readKey();
-  if (!key) throw InputEnded{};
-  return key;
-}
+std::optional<uint8_t> ConsoleHost::readKey() { return console_.readKey(); }
 
 void ConsoleHost::waitForRetrace(emu::Machine& machine) {
   machine.advanceTo(machine.nextRetraceTime());

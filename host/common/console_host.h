@@ -21,7 +21,8 @@ class ConsoleHost : public FrontEnd {
   void waitForRetrace(emu::Machine& machine) override;
   void spend(emu::Machine& machine, uint64_t ticks) override { machine.advanceBy(ticks); }
   void videoModeChanged(uint8_t) override {}
-  bool quitRequested() override { return Console::interrupted(); }
+  // Once input has ended, a program waiting for a key has nothing to wait for.
+  bool quitRequested() override { return Console::interrupted() || console_.inputEnded(); }
 
  protected:
   emu::Machine& machine_;

@@ -25,7 +25,7 @@ bool ArgumentReader::number(uint32_t& out) {
   return value(text) && ParseDecimal(text, out);
 }
 
-std::string parseOptions(int argc, const char* const* argv, OptionSet set, Options& options) {
+std::string ParseOptions(int argc, const char* const* argv, OptionSet set, Options& options) {
   bool graphics = set == OptionSet::Graphics;
   bool optionsEnded = false;
   ArgumentReader arguments(argc, argv);
@@ -82,7 +82,7 @@ std::string parseOptions(int argc, const char* const* argv, OptionSet set, Optio
   return {};
 }
 
-std::string optionsHelp(OptionSet set) {
+std::string OptionsHelp(OptionSet set) {
   std::string text =
       "Machine:\n"
       "  --machine KEY=VALUE,...  the emulated PC: cpu=8086|286|386, v86=0|1, vga=0|1,\n"

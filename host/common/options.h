@@ -50,7 +50,7 @@ class ArgumentReader {
 bool ParseDecimal(const std::string& text, uint32_t& value);
 
 // Parses the command line; returns an empty string or the complaint.
-std::string parseOptions(int argc, const char* const* argv, OptionSet set, Options& options);
-std::string optionsHelp(OptionSet set);
+std::string ParseOptions(int argc, const char* const* argv, OptionSet set, Options& options);
+std::string OptionsHelp(OptionSet set);
 
 }  // namespace host

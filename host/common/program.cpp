@@ -13,7 +13,7 @@ namespace {
 
 // The command tail as COMMAND.COM passes it: a blank, then the arguments
 // separated by single blanks.
-std::string commandTail(const std::vector<std::string>& arguments) {
+std::string CommandTail(const std::vector<std::string>& arguments) {
   std::string tail;
   for (const auto& argument : arguments) tail += " " + argument;
   return tail;
@@ -21,16 +21,16 @@ std::string commandTail(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-int runProgram(const Program& program, int argc, char** argv) {
+int RunProgram(const Program& program, int argc, char** argv) {
   Options options;
-  std::string problem = parseOptions(argc, argv, program.options, options);
+  std::string problem = ParseOptions(argc, argv, program.options, options);
   if (!problem.empty()) {
     std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program.name.c_str(), problem.c_str(),
                  program.name.c_str());
     return 2;
   }
   if (options.help) {
-    std::printf("%s\n%s", program.usage.c_str(), optionsHelp(program.options).c_str());
+    std::printf("%s\n%s", program.usage.c_str(), OptionsHelp(program.options).c_str());
     return 0;
   }
   if (!options.dumpImage.empty()) {
@@ -42,7 +42,7 @@ int runProgram(const Program& program, int argc, char** argv) {
     }
     return 0;
   }
-  std::string tail = commandTail(options.arguments);
+  std::string tail = CommandTail(options.arguments);
   if (tail.size() > 126) {
     std::fprintf(stderr, "%s: the command line is longer than DOS's 126 characters\n",
                  program.name.c_str());
@@ -73,10 +73,10 @@ int runProgram(const Program& program, int argc, char** argv) {
     std::fprintf(stderr, "%s: Program too big to fit in memory\n", program.name.c_str());
     return 1;
   }
-  int status;
-  try {
-    status = program.entry();
-  } catch (const InputEnded&) {
+  // Input that ends while the program waits for a key gives it no key and
+  // asks it to end; it ends through its normal shutdown.
+  int status = program.entry();
+  if (console.inputEnded()) {
     std::fprintf(stderr, "\n%s: ended while waiting for a key (input closed or interrupted)\n",
                  program.name.c_str());
     status = 1;

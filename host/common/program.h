@@ -30,9 +30,6 @@ struct Program {
 // Parses the command line, builds the machine of the profile, loads the
 // program and runs it in the first front end of its table that accepts the
 // options. Returns the process status.
-int runProgram(const Program& program, int argc, char** argv);
-
-// What the front ends share: a way to end when keyboard input is gone.
-struct InputEnded {};
+int RunProgram(const Program& program, int argc, char** argv);
 
 }  // namespace host

@@ -5,17 +5,17 @@
 
 namespace host {
 
-std::array<uint32_t, 256> paletteArgb(const emu::Vga& vga) {
+std::array<uint32_t, 256> PaletteArgb(const emu::Vga& vga) {
   std::array<uint32_t, 256> colours{};
   const auto& dac = vga.palette();
   for (int i = 0; i < 256; ++i)
-    colours[i] = 0xFF000000u | uint32_t(widenDacLevel(dac[i * 3])) << 16 |
-                 uint32_t(widenDacLevel(dac[i * 3 + 1])) << 8 | widenDacLevel(dac[i * 3 + 2]);
+    colours[i] = 0xFF000000u | uint32_t(WidenDacLevel(dac[i * 3])) << 16 |
+                 uint32_t(WidenDacLevel(dac[i * 3 + 1])) << 8 | WidenDacLevel(dac[i * 3 + 2]);
   return colours;
 }
 
-void screenArgb(emu::Machine& machine, uint32_t* pixels) {
-  auto colours = paletteArgb(machine.vga());
+void ScreenArgb(emu::Machine& machine, uint32_t* pixels) {
+  auto colours = PaletteArgb(machine.vga());
   const uint8_t* screen = machine.memory().view(emu::Machine::ScreenAddress, emu::Machine::ScreenBytes);
   for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) pixels[i] = colours[screen[i]];
 }
@@ -24,7 +24,7 @@ void screenArgb(emu::Machine& machine, uint32_t* pixels) {
 
 namespace host {
 
-Rect pictureRect(int windowWidth, int windowHeight, bool squarePixels, int fixedScale) {
+Rect PictureRect(int windowWidth, int windowHeight, bool squarePixels, int fixedScale) {
   // The picture's shape in 1/5 units: 320x200 square, or 320x240 (4:3).
   int shapeWidth = ScreenWidth * 5, shapeHeight = (squarePixels ? ScreenHeight : 240) * 5;
   int width = windowWidth, height = windowWidth * shapeHeight / shapeWidth;
@@ -51,7 +51,7 @@ ScreenPoint ScreenPixelAt(Rect picture, int windowX, int windowY) {
           scaled(windowY - picture.y, picture.height, ScreenHeight)};
 }
 
-void drawScaled(const uint8_t* screen, const std::array<uint32_t, 256>& colours, uint32_t* target,
+void DrawScaled(const uint8_t* screen, const std::array<uint32_t, 256>& colours, uint32_t* target,
                 int pitchPixels, int targetWidth, int targetHeight, Rect dest) {
   std::vector<int> sourceX(size_t(dest.width));
   for (int x = 0; x < dest.width; ++x) sourceX[size_t(x)] = x * ScreenWidth / dest.width;

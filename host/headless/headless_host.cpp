@@ -17,7 +17,7 @@ const FrontEndKind Kind{
 
 const FrontEndKind& HeadlessFrontEnd() { return Kind; }
 
-std::string parseMouseScript(const std::string& text,
+std::string ParseMouseScript(const std::string& text,
                              std::map<uint32_t, std::tuple<int, int, uint16_t>>& entries) {
   std::istringstream lines(text);
   std::string line;
@@ -49,7 +49,7 @@ std::string HeadlessHost::start() {
     std::stringstream text;
     text << file.rdbuf();
     std::map<uint32_t, std::tuple<int, int, uint16_t>> entries;
-    if (std::string problem = parseMouseScript(text.str(), entries); !problem.empty())
+    if (std::string problem = ParseMouseScript(text.str(), entries); !problem.empty())
       return options_.mouseScript + ":" + problem.substr(5);
     for (auto& [frame, entry] : entries)
       mouseScript_[frame] = {std::get<0>(entry), std::get<1>(entry), std::get<2>(entry)};

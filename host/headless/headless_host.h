@@ -23,7 +23,7 @@ class HeadlessHost : public ConsoleHost {
   void waitForRetrace(emu::Machine& machine) override;
   void spend(emu::Machine& machine, uint64_t ticks) override;
   void videoModeChanged(uint8_t mode) override;
-  bool quitRequested() override { return recorder_.limitReached() || Console::interrupted(); }
+  bool quitRequested() override { return recorder_.limitReached() || ConsoleHost::quitRequested(); }
 
  private:
   struct MouseState {
@@ -42,7 +42,7 @@ const FrontEndKind& HeadlessFrontEnd();
 
 // Parses a mouse script: lines "FRAME X Y BUTTONS", '#' to end of line a
 // comment. Returns an error text "line N: ..." or "".
-std::string parseMouseScript(const std::string& text,
+std::string ParseMouseScript(const std::string& text,
                              std::map<uint32_t, std::tuple<int, int, uint16_t>>& entries);
 
 }  // namespace host

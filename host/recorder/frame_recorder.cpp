@@ -31,9 +31,9 @@ void FrameRecorder::captureUpTo(emu::Machine& machine, uint32_t frame) {
   for (auto it = pending_.begin(); it != pending_.end() && it->first <= frame;) {
     if (pixels.empty()) {
       pixels.resize(ScreenWidth * ScreenHeight);
-      screenArgb(machine, pixels.data());
+      ScreenArgb(machine, pixels.data());
     }
-    if (!writePng(it->second, pixels.data(), ScreenWidth, ScreenHeight) && failure_.empty())
+    if (!WritePng(it->second, pixels.data(), ScreenWidth, ScreenHeight) && failure_.empty())
       failure_ = "cannot write " + it->second;
     it = pending_.erase(it);
   }

@@ -14,7 +14,7 @@ namespace {
 using File = std::unique_ptr<FILE, int (*)(FILE*)>;
 
 
-bool writePngTo(const std::string& path, const uint32_t* pixels, int width, int height) {
+bool WritePngTo(const std::string& path, const uint32_t* pixels, int width, int height) {
   File file(std::fopen(path.c_str(), "wb"), std::fclose);
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -48,13 +48,13 @@ bool writePngTo(const std::string& path, const uint32_t* pixels, int width, int 
 
 }  // namespace
 
-bool writePng(const std::string& path, const uint32_t* pixels, int width, int height) {
+bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height) {
   return files::WriteAtomically(path, [&](const std::filesystem::path& temporary) {
-           return writePngTo(temporary.string(), pixels, width, height);
+           return WritePngTo(temporary.string(), pixels, width, height);
          }).empty();
 }
 
-bool readPng(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height) {
+bool ReadPng(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) return false;

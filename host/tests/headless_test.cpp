@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& path) {
+std::string Slurp(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   std::stringstream bytes;
   bytes << file.rdbuf();
@@ -38,27 +38,27 @@ class HeadlessRun : public ::testing::Test {
 };
 
 TEST_F(HeadlessRun, SameInputSameFramesAndSound) {
-  ASSERT_EQ(run("a"), 0) << slurp(dir_ / "a.out");
-  ASSERT_EQ(run("b"), 0) << slurp(dir_ / "b.out");
+  ASSERT_EQ(run("a"), 0) << Slurp(dir_ / "a.out");
+  ASSERT_EQ(run("b"), 0) << Slurp(dir_ / "b.out");
   for (const char* file : {"-30.png", "-69.png", ".wav"}) {
-    std::string a = slurp(dir_ / (std::string("a") + file)), b = slurp(dir_ / (std::string("b") + file));
+    std::string a = Slurp(dir_ / (std::string("a") + file)), b = Slurp(dir_ / (std::string("b") + file));
     EXPECT_FALSE(a.empty()) << file;
     EXPECT_EQ(a, b) << file;
   }
-  EXPECT_NE(slurp(dir_ / "a-30.png"), slurp(dir_ / "a-69.png"));
+  EXPECT_NE(Slurp(dir_ / "a-30.png"), Slurp(dir_ / "a-69.png"));
   // About one second of machine time: 70 frames.
   EXPECT_NEAR(double(fs::file_size(dir_ / "a.wav") - 44) / 4 / 48000, 70.0 / 70, 0.05);
 }
 
 TEST_F(HeadlessRun, MaxFramesEndsTheRunNormallyAndUnseenFramesAreReported) {
-  EXPECT_EQ(run("c", "--max-frames 20"), 256) << slurp(dir_ / "c.out");  // exit status 1
-  EXPECT_NE(slurp(dir_ / "c.out").find("pcdemo: done."), std::string::npos);
-  EXPECT_NE(slurp(dir_ / "c.out").find("frame 30 was never shown"), std::string::npos);
+  EXPECT_EQ(run("c", "--max-frames 20"), 256) << Slurp(dir_ / "c.out");  // exit status 1
+  EXPECT_NE(Slurp(dir_ / "c.out").find("pcdemo: done."), std::string::npos);
+  EXPECT_NE(Slurp(dir_ / "c.out").find("frame 30 was never shown"), std::string::npos);
 }
 
 TEST_F(HeadlessRun, MachineProfileReachesTheProgram) {
   EXPECT_EQ(run("d", "--machine mouse=0"), 256);
-  EXPECT_NE(slurp(dir_ / "d.out").find("No mouse driver."), std::string::npos);
+  EXPECT_NE(Slurp(dir_ / "d.out").find("No mouse driver."), std::string::npos);
 }
 
 }  // namespace

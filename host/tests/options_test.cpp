@@ -8,16 +8,16 @@
 
 namespace {
 
-host::Options parse(std::vector<const char*> args, host::OptionSet set, std::string& problem) {
+host::Options Parse(std::vector<const char*> args, host::OptionSet set, std::string& problem) {
   args.insert(args.begin(), "program");
   host::Options options;
-  problem = host::parseOptions(int(args.size()), args.data(), set, options);
+  problem = host::ParseOptions(int(args.size()), args.data(), set, options);
   return options;
 }
 
 TEST(Options, TheDesignsHostOptions) {
   std::string problem;
-  auto options = parse({"--headless", "--mouse-script", "m.txt", "--max-frames", "90", "--save-frame",
+  auto options = Parse({"--headless", "--mouse-script", "m.txt", "--max-frames", "90", "--save-frame",
                         "8:a.png", "--save-frame", "9:b.png", "--wav", "out.wav", "--machine",
                         "cpu=286,memory=400", "--scale", "2", "--fullscreen", "--square-pixels"},
                        host::OptionSet::Graphics, problem);
@@ -49,26 +49,26 @@ TEST(Options, RefusalsSayWhy) {
                                          {{"--bogus"}, host::OptionSet::Graphics},
                                          {{"--headless"}, host::OptionSet::Console}}) {
     std::string problem;
-    parse(c.args, c.set, problem);
+    Parse(c.args, c.set, problem);
     EXPECT_NE(problem, "") << c.args[0];
   }
 }
 
 TEST(Options, ConsoleProgramsKeepTheirArguments) {
   std::string problem;
-  auto options = parse({"a.txt", "--", "--odd"}, host::OptionSet::Console, problem);
+  auto options = Parse({"a.txt", "--", "--odd"}, host::OptionSet::Console, problem);
   EXPECT_EQ(problem, "");
   EXPECT_EQ(options.arguments, (std::vector<std::string>{"a.txt", "--odd"}));
 }
 
 TEST(MouseScript, LinesAndComments) {
   std::map<uint32_t, std::tuple<int, int, uint16_t>> entries;
-  EXPECT_EQ(host::parseMouseScript("# start\n1 165 120 0\n\n  30 300 18 1  # next page\n", entries), "");
+  EXPECT_EQ(host::ParseMouseScript("# start\n1 165 120 0\n\n  30 300 18 1  # next page\n", entries), "");
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[30], std::make_tuple(300, 18, uint16_t(1)));
   for (const char* bad : {"1 2 3\n", "x 1 2 0\n", "0 1 1 0\n", "1 1 1 9\n", "1 1 1 0 7\n"}) {
     entries.clear();
-    EXPECT_EQ(host::parseMouseScript(bad, entries).rfind("line 1:", 0), 0u) << bad;
+    EXPECT_EQ(host::ParseMouseScript(bad, entries).rfind("line 1:", 0), 0u) << bad;
   }
 }
 

@@ -16,7 +16,7 @@ TEST(PictureRect, FitsCentresAndKeepsTheShape) {
   for (const Case& c : {Case{960, 720, false, 0, {0, 0, 960, 720}}, Case{1280, 720, false, 0, {160, 0, 960, 720}},
                         Case{960, 900, false, 0, {0, 90, 960, 720}}, Case{640, 400, true, 0, {0, 0, 640, 400}},
                         Case{1000, 1000, true, 2, {180, 300, 640, 400}}}) {
-    host::Rect r = host::pictureRect(c.windowWidth, c.windowHeight, c.square, c.scale);
+    host::Rect r = host::PictureRect(c.windowWidth, c.windowHeight, c.square, c.scale);
     EXPECT_EQ(r.x, c.expected.x) << c.windowWidth << "x" << c.windowHeight;
     EXPECT_EQ(r.y, c.expected.y);
     EXPECT_EQ(r.width, c.expected.width);
@@ -46,7 +46,7 @@ TEST(DrawScaled, NearestNeighbourWithBlackBars) {
   const int width = 700, height = 400;
   std::vector<uint32_t> target(size_t(width) * height, 0xDEADBEEF);
   host::Rect picture{30, 0, 640, 400};
-  host::drawScaled(screen.data(), colours, target.data(), width, width, height, picture);
+  host::DrawScaled(screen.data(), colours, target.data(), width, width, height, picture);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       uint32_t expected = x < 30 || x >= 670 ? 0u : colours[screen[size_t((y / 2) * 320 + (x - 30) / 2)]];

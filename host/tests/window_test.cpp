@@ -37,8 +37,8 @@ TEST(Window, ShowsTheScreenThroughThePalette) {
   int left = 0, top = 0;
   SDL_GetWindowPosition(sdl.window(), &left, &top);
   host_test::Screenshot shot;
-  ASSERT_EQ(host_test::takeScreenshot(shot), "");
-  auto colours = host::paletteArgb(machine.vga());
+  ASSERT_EQ(host_test::TakeScreenshot(shot), "");
+  auto colours = host::PaletteArgb(machine.vga());
   int wrong = 0;
   for (int y = 0; y < 200; y += 7)
     for (int x = 0; x < 320; x += 7) {

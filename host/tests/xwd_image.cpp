@@ -7,12 +7,12 @@ namespace host_test {
 
 namespace {
 
-uint32_t bigEndian32(const std::vector<uint8_t>& bytes, size_t at) {
+uint32_t BigEndian32(const std::vector<uint8_t>& bytes, size_t at) {
   return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
 }
 
 // Only the one shifted field per mask that a TrueColor visual uses.
-uint32_t channel(uint32_t pixel, uint32_t mask) {
+uint32_t Channel(uint32_t pixel, uint32_t mask) {
   if (!mask) return 0;
   int shift = 0;
   while (!((mask >> shift) & 1)) ++shift;
@@ -21,7 +21,7 @@ uint32_t channel(uint32_t pixel, uint32_t mask) {
 
 }  // namespace
 
-std::string takeScreenshot(Screenshot& shot) {
+std::string TakeScreenshot(Screenshot& shot) {
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen("xwd -root -silent", "r"), pclose);
   if (!pipe) return "cannot run xwd";
   std::vector<uint8_t> bytes;
@@ -29,12 +29,12 @@ std::string takeScreenshot(Screenshot& shot) {
   size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
   if (bytes.size() < 100) return "xwd wrote nothing";
-  uint32_t headerSize = bigEndian32(bytes, 0), format = bigEndian32(bytes, 8);
-  uint32_t width = bigEndian32(bytes, 16), height = bigEndian32(bytes, 20);
-  uint32_t byteOrder = bigEndian32(bytes, 28), bitsPerPixel = bigEndian32(bytes, 44);
-  uint32_t bytesPerLine = bigEndian32(bytes, 48);
-  uint32_t red = bigEndian32(bytes, 56), green = bigEndian32(bytes, 60), blue = bigEndian32(bytes, 64);
-  uint32_t colours = bigEndian32(bytes, 76);
+  uint32_t headerSize = BigEndian32(bytes, 0), format = BigEndian32(bytes, 8);
+  uint32_t width = BigEndian32(bytes, 16), height = BigEndian32(bytes, 20);
+  uint32_t byteOrder = BigEndian32(bytes, 28), bitsPerPixel = BigEndian32(bytes, 44);
+  uint32_t bytesPerLine = BigEndian32(bytes, 48);
+  uint32_t red = BigEndian32(bytes, 56), green = BigEndian32(bytes, 60), blue = BigEndian32(bytes, 64);
+  uint32_t colours = BigEndian32(bytes, 76);
   if (format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24)) return "unexpected xwd format";
   size_t pixelBytes = bitsPerPixel / 8;
   size_t data = headerSize + size_t(colours) * 12;
@@ -48,7 +48,7 @@ std::string takeScreenshot(Screenshot& shot) {
       uint32_t pixel = 0;
       for (size_t i = 0; i < pixelBytes; ++i)
         pixel |= uint32_t(p[byteOrder == 0 ? i : pixelBytes - 1 - i]) << (8 * i);
-      shot.pixels[size_t(y) * width + x] = channel(pixel, red) << 16 | channel(pixel, green) << 8 | channel(pixel, blue);
+      shot.pixels[size_t(y) * width + x] = Channel(pixel, red) << 16 | Channel(pixel, green) << 8 | Channel(pixel, blue);
     }
   return {};
 }

@@ -14,6 +14,6 @@ struct Screenshot {
 };
 
 // Runs xwd and reads its 24/32-bit ZPixmap output; an error text or "".
-std::string takeScreenshot(Screenshot& shot);
+std::string TakeScreenshot(Screenshot& shot);
 
 }  // namespace host_test

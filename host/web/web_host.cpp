@@ -103,9 +103,9 @@ void WebHost::present() {
   // The canvas takes bytes R, G, B, A: 0xAABBGGRR in a little-endian word.
   std::array<uint32_t, 256> colours;
   for (size_t i = 0; i < 256; ++i)
-    colours[i] = 0xFF000000u | uint32_t(widenDacLevel(palette[i * 3 + 2])) << 16 |
-                 uint32_t(widenDacLevel(palette[i * 3 + 1])) << 8 | widenDacLevel(palette[i * 3]);
-  drawScaled(screen, colours, pixels_.data(), ScreenWidth, ScreenWidth, ScreenHeight,
+    colours[i] = 0xFF000000u | uint32_t(WidenDacLevel(palette[i * 3 + 2])) << 16 |
+                 uint32_t(WidenDacLevel(palette[i * 3 + 1])) << 8 | WidenDacLevel(palette[i * 3]);
+  DrawScaled(screen, colours, pixels_.data(), ScreenWidth, ScreenWidth, ScreenHeight,
              {0, 0, ScreenWidth, ScreenHeight});
   page_draw(pixels_.data());
 }

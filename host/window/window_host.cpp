@@ -17,7 +17,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto RetracePeriod = std::chrono::nanoseconds(1000000000 / emu::Vga::RetraceHz);
 
 // A monitor shows the 320x200 mode at 4:3, so each pixel is 1.2 times as tall as wide.
-int pictureHeight(const Options& options) { return options.squarePixels ? 200 : 240; }
+int PictureHeight(const Options& options) { return options.squarePixels ? 200 : 240; }
 
 const FrontEndKind Kind{
     "window", [](const Options& options) { return !options.headless; },
@@ -83,7 +83,6 @@ std::optional<uint8_t> WindowHost::readKey() {
   machine_.lock().unlock();
   auto key = console_.readKey();
   machine_.lock().lock();
-  if (!key) throw InputEnded{};
   return key;
 }
 
@@ -117,7 +116,7 @@ void WindowHost::openWindow() {
   int scale = options_.scale ? options_.scale : 3;
   Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow("VELMOOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             ScreenWidth * scale, pictureHeight(options_) * scale, flags);
+                             ScreenWidth * scale, PictureHeight(options_) * scale, flags);
   if (!window_) {
     std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
     quit_ = true;
@@ -161,11 +160,11 @@ void WindowHost::present() {
   SDL_Surface* target = direct ? surface : staging_;
   std::array<uint32_t, 256> colours;
   for (int i = 0; i < 256; ++i)
-    colours[size_t(i)] = SDL_MapRGB(target->format, widenDacLevel(palette[size_t(i) * 3]),
-                                    widenDacLevel(palette[size_t(i) * 3 + 1]), widenDacLevel(palette[size_t(i) * 3 + 2]));
-  picture_ = pictureRect(surface->w, surface->h, options_.squarePixels, options_.scale);
+    colours[size_t(i)] = SDL_MapRGB(target->format, WidenDacLevel(palette[size_t(i) * 3]),
+                                    WidenDacLevel(palette[size_t(i) * 3 + 1]), WidenDacLevel(palette[size_t(i) * 3 + 2]));
+  picture_ = PictureRect(surface->w, surface->h, options_.squarePixels, options_.scale);
   SDL_LockSurface(target);
-  drawScaled(screen, colours, static_cast<uint32_t*>(target->pixels), target->pitch / 4, target->w, target->h,
+  DrawScaled(screen, colours, static_cast<uint32_t*>(target->pixels), target->pitch / 4, target->w, target->h,
              picture_);
   SDL_UnlockSurface(target);
   if (!direct) SDL_BlitSurface(staging_, nullptr, surface, nullptr);

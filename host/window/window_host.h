@@ -31,7 +31,9 @@ class WindowHost : public FrontEnd {
   void waitForRetrace(emu::Machine& machine) override;
   void spend(emu::Machine& machine, uint64_t ticks) override;
   void videoModeChanged(uint8_t mode) override;
-  bool quitRequested() override { return quit_ || recorder_.limitReached() || Console::interrupted(); }
+  bool quitRequested() override {
+    return quit_ || recorder_.limitReached() || Console::interrupted() || console_.inputEnded();
+  }
 
   // The window while mode 13h is on, for tests that look at what it shows.
   SDL_Window* window() const { return window_; }

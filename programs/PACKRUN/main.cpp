@@ -19,5 +19,5 @@ int main(int argc, char** argv) {
   program.options = host::OptionSet::Console;
   program.entry = Entry;
   program.frontEnds = host::ConsoleFrontEnds();
-  return host::runProgram(program, argc, argv);
+  return host::RunProgram(program, argc, argv);
 }

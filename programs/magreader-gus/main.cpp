@@ -14,7 +14,7 @@ void InstallCard(emu::Machine& machine, emu::SoundDevices& devices) { emu::Insta
 }  // namespace
 
 int main(int argc, char** argv) {
-  return host::runProgram(
+  return host::RunProgram(
       reader_host::ReaderProgram("magreader-gus",
                                  "Usage: magreader-gus [options]\n"
                                  "The VELMOOR disk magazine, with its music on a Gravis UltraSound. Run it in the\n"

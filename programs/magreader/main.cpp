@@ -40,7 +40,7 @@ bool TakeMixerOption(std::vector<char*>& arguments) {
 int main(int argc, char** argv) {
   std::vector<char*> arguments(argv, argv + argc);
   if (!TakeMixerOption(arguments)) return 2;
-  return host::runProgram(
+  return host::RunProgram(
       reader_host::ReaderProgram(
           "magreader",
           "Usage: magreader [--kit-mixer own|libopenmpt] [options]\n"

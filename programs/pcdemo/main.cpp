@@ -7,5 +7,5 @@ int main(int argc, char** argv) {
   program.usage = "Usage: pcdemo [options]\nThe emulated PC's own test card: a moving pattern, the mouse pointer and a 1000 Hz timer.";
   program.entry = demo::DemoMain;
   program.frontEnds = host::GraphicsFrontEnds();
-  return host::runProgram(program, argc, argv);
+  return host::RunProgram(program, argc, argv);
 }

@@ -55,9 +55,9 @@ class ReaderWindow : public ::testing::Test {
   int wrongPixels(const std::string& png, int left, int top) {
     std::vector<uint32_t> expected;
     int width = 0, height = 0;
-    EXPECT_TRUE(host::readPng(png, expected, width, height)) << png;
+    EXPECT_TRUE(host::ReadPng(png, expected, width, height)) << png;
     host_test::Screenshot shot;
-    EXPECT_EQ(host_test::takeScreenshot(shot), "");
+    EXPECT_EQ(host_test::TakeScreenshot(shot), "");
     int wrong = 0;
     for (int y = 0; y < 200; ++y)
       for (int x = 0; x < 320; ++x)

@@ -61,10 +61,10 @@ TEST(CardBases, AnyNoneOrOneHexadecimalBase) {
 
 // The devices of the kit's dialog on a machine of the given profile text.
 struct Installed {
-  explicit Installed(const std::string& text) : machine(Profile(text)), bind(machine) {
+  explicit Installed(const std::string& text) : machine(profileOf(text)), bind(machine) {
     emu::InstallDevices(machine, emu::DialogDeviceKeys(), devices);
   }
-  static emu::Profile Profile(const std::string& text) {
+  static emu::Profile profileOf(const std::string& text) {
     emu::Profile profile;
     EXPECT_EQ(emu::ApplyProfileText(profile, text), "");
     return profile;
