@@ -52,7 +52,7 @@ int RunWith(host::FrontEndTable table, std::vector<const char*> arguments) {
   program.frontEnds = table;
   arguments.insert(arguments.begin(), "tabletest");
   made.clear();
-  return host::runProgram(program, int(arguments.size()), const_cast<char**>(arguments.data()));
+  return host::RunProgram(program, int(arguments.size()), const_cast<char**>(arguments.data()));
 }
 
 TEST(FrontEndTable, TheFirstEntryThatAcceptsTheOptionsRunsTheProgram) {
