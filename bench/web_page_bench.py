@@ -16,7 +16,7 @@ import time
 top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 os.environ.setdefault("MAG_WEB_SITE", os.path.join(top, "build-web", "site"))
 os.environ.setdefault("MAG_HOST_PROGRAMS", os.path.join(top, "build", "programs"))
-os.environ.setdefault("MAG_HOST_MUSIC", os.path.join(top, "build", "magazine", "tombrel.mo5"))
+os.environ.setdefault("MAG_HOST_MUSIC", os.path.join(top, "build-web", "magazine", "tombrel.mo5"))
 sys.path.insert(0, os.path.join(top, "host", "web", "tests"))
 
 import browser  # noqa: E402

@@ -18,7 +18,7 @@ import zlib
 
 SITE = os.environ["MAG_WEB_SITE"]
 PROGRAMS = os.environ["MAG_HOST_PROGRAMS"]  # the native build's programs
-MUSIC = os.environ["MAG_HOST_MUSIC"]  # the tombrel.mo5 they play
+MUSIC = os.environ["MAG_HOST_MUSIC"]  # the tombrel.mo5 the page carries, for them too
 
 WIDTH, HEIGHT = 320, 200
 PROMPT = "Choose GRAVIS base port: 2?0"
