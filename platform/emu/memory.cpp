@@ -27,7 +27,9 @@ void Memory::copy(uint32_t dest, uint32_t source, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) write8(dest + i, read8(source + i));
 }
 
+// A host buffer of no bytes may have no address either.
 void Memory::store(uint32_t address, const void* data, uint32_t count) {
+  if (count == 0) return;
   const auto* bytes = static_cast<const uint8_t*>(data);
   address &= Size - 1;
   if (!Wraps(address, count)) {
@@ -38,6 +40,7 @@ void Memory::store(uint32_t address, const void* data, uint32_t count) {
 }
 
 void Memory::load(uint32_t address, void* data, uint32_t count) const {
+  if (count == 0) return;
   auto* bytes = static_cast<uint8_t*>(data);
   address &= Size - 1;
   if (!Wraps(address, count)) {

@@ -1,7 +1,8 @@
-// LoadModule on arbitrary files, into a card on the emulated PC. Besides the
-// sanitizers' checks: the loader reports only its two failures, keeps every
-// loop inside its sample and every sample inside the card, and leaves no
-// block but the PatternBlock behind.
+// LoadModule on arbitrary files, into a card on one emulated PC for the whole
+// run, the card reset between inputs. Besides the sanitizers' checks: the
+// loader reports only its two failures, keeps every loop inside its sample
+// and every sample inside the card, and leaves no block but the PatternBlock
+// behind.
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,15 +11,14 @@
 
 #include "devices/gf1.h"
 #include "emu/machine.h"
+#include "fuzz_check.h"
 #include "gus_card.h"
 #include "loaded_module.h"
 #include "pc/pc.h"
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzz::Require;
 
 // Less than the default memory, so that the widest modules meet the refusal.
 emu::Profile FuzzProfile() {
@@ -67,5 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(fuzz.machine.files().openCount() == 0);
   if (module.PatternBlock != 0) Require(pc::dos::Free(module.PatternBlock) == 0);
   Require(fuzz.machine.dosMemory().blocks().empty());
+  // The next input finds the card as the player's start leaves it.
+  fuzz.gf1.reset();
+  gus::GusInit(fuzz.card);
   return 0;
 }

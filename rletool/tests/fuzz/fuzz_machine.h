@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "emu/machine.h"
+#include "fuzz_check.h"
 
 namespace rletool_fuzz {
 
@@ -18,8 +19,6 @@ inline emu::Machine& FuzzMachine() {
   return machine;
 }
 
-inline void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzz::Require;
 
 }  // namespace rletool_fuzz
