@@ -26,6 +26,7 @@ struct SourceCopy {
   fs::path root = fs::temp_directory_path() / ("content-fuzz-" + std::to_string(getpid()));
   SourceCopy() {
     fs::remove_all(root);
+    fs::create_directories(root);
     fs::copy(MAG_CONTENT_DIR "/issue", root / "issue", fs::copy_options::recursive);
     fs::copy(MAG_CONTENT_DIR "/art", root / "art", fs::copy_options::recursive);
   }
