@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   std::map<uint32_t, std::tuple<int, int, uint16_t>> entries;
-  std::string error = host::parseMouseScript(text, entries);
+  std::string error = host::ParseMouseScript(text, entries);
   fuzz::Require(error.empty() || error.rfind("line ", 0) == 0);
   return 0;
 }
