@@ -1,45 +1,26 @@
 // The real programs, as a script or make file would run them.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <ostream>
 
+#include "host_run.h"
 #include "test_bytes.h"
 #include "tool_harness.h"
 
 namespace rletool_test {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
-
-Outcome RunExecutable(const std::string& program, const std::string& arguments) {
-  Outcome outcome;
-  FILE* pipe = popen(("'" + program + "' " + arguments + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return outcome;
-  char buffer[256];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.output.append(buffer, got);
-  int status = pclose(pipe);
-  if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
-  return outcome;
-}
-
 class Executables : public InTempDirectory {};
 
 TEST_F(Executables, PackAndUnpackWithStatusZero) {
   Bytes input = Join({Repeat(0x41, 300), Literals(700), Repeat(0x01, 4)});
   WriteFileBytes("data.bin", input);
-  Outcome packed = RunExecutable(PACKRUN_PATH, "data.bin");
+  dosbox::CommandRun packed = dosbox::RunHost(PACKRUN_PATH, "data.bin");
   EXPECT_EQ(packed.status, 0);
-  EXPECT_EQ(packed.output, Banner("PACKRUN 1.5") + Line("I realy did it !!!"));
+  EXPECT_EQ(packed.console, Banner("PACKRUN 1.5") + Line("I realy did it !!!"));
   ASSERT_TRUE(std::filesystem::exists("data.RLE"));
 
-  Outcome unpacked = RunExecutable(UNPACKRUN_PATH, "data.RLE copy.bin");
+  dosbox::CommandRun unpacked = dosbox::RunHost(UNPACKRUN_PATH, "data.RLE copy.bin");
   EXPECT_EQ(unpacked.status, 0);
-  EXPECT_EQ(unpacked.output, Banner("UNPACKRUN 1.5") + Line("I really unpacked it !!!"));
+  EXPECT_EQ(unpacked.console, Banner("UNPACKRUN 1.5") + Line("I really unpacked it !!!"));
   EXPECT_EQ(ReadFileBytes("copy.bin"), input);
 }
 
@@ -54,9 +35,9 @@ class ExecutableFailures : public Executables, public ::testing::WithParamInterf
 
 TEST_P(ExecutableFailures, EndWithStatusOne) {
   WriteFileBytes("x.bin", {1, 2, 3});
-  Outcome outcome = RunExecutable(PACKRUN_PATH, GetParam().arguments);
+  dosbox::CommandRun outcome = dosbox::RunHost(PACKRUN_PATH, GetParam().arguments);
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.output, Banner("PACKRUN 1.5") + GetParam().message);
+  EXPECT_EQ(outcome.console, Banner("PACKRUN 1.5") + GetParam().message);
   EXPECT_FALSE(std::filesystem::exists("x.RLE"));
 }
 

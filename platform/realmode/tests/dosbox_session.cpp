@@ -1,0 +1,288 @@
+#include "dosbox_session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace dosbox {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// DOSBox has no way to say how long a program may take; a hung program ends
+// the run after this many seconds and shows as a missing status.
+constexpr int TimeoutSeconds = 60;
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// STATUS.BAT FILE writes the current errorlevel to FILE. "if errorlevel N"
+// holds for N and above, so the test runs from 255 down; a redirection on an
+// "if" line would empty the file even when the test fails, hence the gotos.
+std::string StatusBatch() {
+  std::string batch = "@echo off\r\n";
+  for (int n = 255; n >= 1; --n)
+    batch += "if errorlevel " + std::to_string(n) + " goto s" + std::to_string(n) + "\r\n";
+  batch += "echo 0 >%1\r\ngoto end\r\n";
+  for (int n = 255; n >= 1; --n)
+    batch += ":s" + std::to_string(n) + "\r\necho " + std::to_string(n) + " >%1\r\ngoto end\r\n";
+  return batch + ":end\r\n";
+}
+
+std::string Configuration(const Settings& settings, const fs::path& root, const fs::path& folder) {
+  return "[sdl]\noutput=surface\nautolock=false\n"
+         "[dosbox]\nmachine=" + settings.machine + "\nmemsize=16\ncaptures=" +
+         (root / "captures").string() + "\n"
+         "[render]\nscaler=normal2x\naspect=false\nframeskip=0\n"
+         "[cpu]\ncore=normal\ncputype=386\ncycles=" + settings.cycles + "\n"
+         "[mixer]\nnosound=false\n"
+         "[gus]\ngus=true\ngusbase=220\ngusirq=5\ngusdma=3\n"
+         "[speaker]\npcspeaker=false\n"
+         "[autoexec]\nmount c \"" + folder.string() + "\"\nc:\ncall RUN.BAT\nexit\n";
+}
+
+void Sleep(double seconds) {
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+// A child process with extra environment entries and its output to `log`.
+pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+            const fs::path& log) {
+  std::vector<std::string> variables = environment;
+  for (char** v = environ; *v; ++v) variables.emplace_back(*v);
+  std::vector<char*> argv, envp;
+  for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  for (const auto& e : variables) envp.push_back(const_cast<char*>(e.c_str()));
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Waits up to `seconds` for `pid` to end, then ends it.
+void Reap(pid_t pid, double seconds) {
+  if (pid <= 0) return;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    Sleep(0.02);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+// A private X server; its display name comes back through -displayfd.
+struct XServer {
+  pid_t pid = -1;
+  std::string display;
+
+  explicit XServer(const fs::path& log) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                 "-nolisten", "tcp"},
+                {}, log);
+    close(fds[1]);
+    char number[16] = {};
+    ssize_t got = ::read(fds[0], number, sizeof number - 1);
+    close(fds[0]);
+    if (got > 0) display = ":" + std::string(number, size_t(got) - (number[got - 1] == '\n'));
+  }
+  ~XServer() {
+    if (pid > 0) kill(pid, SIGTERM);
+    Reap(pid, 5);
+  }
+};
+
+std::string Output(const std::string& command) {
+  std::string text;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return text;
+  char buffer[256];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
+  pclose(pipe);
+  return text;
+}
+
+}  // namespace
+
+Window::Window(std::string display, std::string id, fs::path captures, uint16_t rangeX,
+               uint16_t rangeY)
+    : display_(std::move(display)),
+      id_(std::move(id)),
+      captures_(std::move(captures)),
+      rangeX_(rangeX),
+      rangeY_(rangeY) {
+  std::string geometry =
+      Output("DISPLAY=" + display_ + " xdotool getwindowgeometry " + id_ + " 2>/dev/null");
+  size_t at = geometry.find("Geometry: ");
+  if (at != std::string::npos) std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &width_, &height_);
+}
+
+void Window::xdotool(const std::string& arguments) {
+  std::system(("DISPLAY=" + display_ + " xdotool " + arguments + " >/dev/null 2>&1").c_str());
+}
+
+// DOSBox puts the driver at place / size * range, cut to a whole number; the
+// middle of the span of window pixels that give `x` keeps clear of its edges.
+void Window::moveTo(uint16_t x, uint16_t y) {
+  long px = std::lround((x + 0.5) * width_ / rangeX_);
+  long py = std::lround((y + 0.5) * height_ / rangeY_);
+  xdotool("mousemove --window " + id_ + " " + std::to_string(px) + " " + std::to_string(py));
+}
+
+// Buttons go through XTEST at the pointer's place: DOSBox ignores button
+// events sent to its window directly.
+void Window::press() { xdotool("mousedown 1"); }
+void Window::release() { xdotool("mouseup 1"); }
+void Window::key(const std::string& name) { xdotool("key --window " + id_ + " " + name); }
+void Window::wait(double seconds) { Sleep(seconds); }
+
+fs::path Window::screenshot() {
+  key("ctrl+F5");
+  for (int tries = 0; tries < 150; ++tries) {
+    std::vector<fs::path> shots;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(captures_, ignored))
+      if (entry.path().extension() == ".png") shots.push_back(entry.path());
+    if (int(shots.size()) > shots_) {
+      std::sort(shots.begin(), shots.end());
+      ++shots_;
+      Sleep(0.1);  // the file is complete once DOSBox has closed it
+      return shots.back();
+    }
+    Sleep(0.02);
+  }
+  return {};
+}
+
+Session::Session(Settings settings) : settings_(std::move(settings)) {
+  std::string pattern = (fs::temp_directory_path() / "dosbox-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  root_ = pattern;
+  folder_ = root_ / "c";
+  fs::create_directory(folder_);
+  fs::create_directory(root_ / "home");
+  WriteText(folder_ / "STATUS.BAT", StatusBatch());
+}
+
+Session::~Session() {
+  std::error_code ignored;
+  fs::remove_all(root_, ignored);
+}
+
+void Session::put(const std::string& name, const Bytes& bytes) const {
+  std::ofstream(folder_ / name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void Session::copy(const fs::path& file) const {
+  fs::copy_file(file, folder_ / file.filename(), fs::copy_options::overwrite_existing);
+}
+
+fs::path Session::find(const std::string& name) const {
+  for (const auto& entry : fs::directory_iterator(folder_))
+    if (Lower(entry.path().filename().string()) == Lower(name)) return entry.path();
+  return {};
+}
+
+bool Session::has(const std::string& name) const { return !find(name).empty(); }
+
+Bytes Session::read(const std::string& name) const {
+  fs::path path = find(name);
+  if (path.empty()) return {};
+  std::ifstream file(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(file), {});
+}
+
+void Session::prepare(const std::vector<std::string>& commands, const Bytes& input) const {
+  if (!input.empty()) put("INPUT.TXT", input);
+  std::string batch = "@echo off\r\n";
+  for (size_t i = 0; i < commands.size(); ++i) {
+    std::string n = std::to_string(i);
+    batch += commands[i] + (input.empty() ? "" : " <INPUT.TXT") + " >OUT" + n + ".TXT\r\n";
+    batch += "call STATUS.BAT RC" + n + ".TXT\r\n";
+  }
+  WriteText(folder_ / "RUN.BAT", batch);
+  WriteText(root_ / "dosbox.conf", Configuration(settings_, root_, folder_));
+  fs::create_directories(root_ / "captures");
+}
+
+std::vector<CommandRun> Session::results(size_t count) const {
+  std::vector<CommandRun> runs(count);
+  for (size_t i = 0; i < count; ++i) {
+    std::string n = std::to_string(i);
+    Bytes console = read("OUT" + n + ".TXT");
+    runs[i].console.assign(console.begin(), console.end());
+    Bytes status = read("RC" + n + ".TXT");
+    if (!status.empty()) runs[i].status = std::atoi(std::string(status.begin(), status.end()).c_str());
+  }
+  return runs;
+}
+
+std::vector<CommandRun> Session::run(const std::vector<std::string>& commands,
+                                     const Bytes& input) const {
+  prepare(commands, input);
+  pid_t dosbox = Spawn({"dosbox", "-conf", (root_ / "dosbox.conf").string(), "-exit"},
+                       {"HOME=" + (root_ / "home").string(), "SDL_VIDEODRIVER=dummy",
+                        "SDL_AUDIODRIVER=dummy"},
+                       root_ / "dosbox.log");
+  Reap(dosbox, TimeoutSeconds);
+  return results(commands.size());
+}
+
+std::vector<CommandRun> Session::runInWindow(const std::vector<std::string>& commands,
+                                             const Bytes& input, const Drive& drive) const {
+  prepare(commands, input);
+  XServer server(root_ / "xvfb.log");
+  if (server.display.empty()) return results(commands.size());
+  // The X pointer starts in the middle of the screen, which the window would
+  // cover: DOSBox would take it as a move of the mouse before the program asks.
+  std::system(("DISPLAY=" + server.display + " xdotool mousemove 1000 700 >/dev/null 2>&1").c_str());
+  pid_t dosbox = Spawn({"dosbox", "-conf", (root_ / "dosbox.conf").string(), "-exit"},
+                       {"HOME=" + (root_ / "home").string(), "DISPLAY=" + server.display,
+                        "SDL_AUDIODRIVER=dummy"},
+                       root_ / "dosbox.log");
+  std::string id = Output("DISPLAY=" + server.display +
+                          " timeout 20 xdotool search --sync --class dosbox 2>/dev/null | head -1");
+  while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
+  if (!id.empty()) {
+    // DOSBox takes keys and the pointer only a little after its window shows.
+    Sleep(0.3);
+    Window window(server.display, id, root_ / "captures", drive.rangeX, drive.rangeY);
+    drive.actions(window);
+  }
+  Reap(dosbox, TimeoutSeconds);
+  return results(commands.size());
+}
+
+}  // namespace dosbox

@@ -1,0 +1,200 @@
+// MAGREADG.EXE in DOSBox against the host build of the same sources: the same
+// console bytes and exit status, and screens equal pixel for pixel to the
+// headless host frames of the same mouse path.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/image_files.h"
+#include "dosbox_session.h"
+#include "host_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The mouse driver's range the reader sets.
+constexpr uint16_t RangeX = 310;
+constexpr uint16_t RangeY = 140;
+// Between the text area and the buttons: a press there does nothing. DOSBox's
+// driver, like a real one, gives only even x positions in mode 13h, so every
+// place here has an even x.
+constexpr uint16_t NeutralX = 286;
+constexpr uint16_t NeutralY = 100;
+
+struct Click {
+  uint16_t x, y;
+};
+constexpr Click FirstSection{60, 54};
+constexpr Click FirstArticle{40, 38};
+constexpr Click Done{300, 64};
+
+// The base-port prompt ignores the 'x' and takes the 2: the card at 220h.
+const std::string Keys = "x2";
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "magreadg-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~TempFolder() { fs::remove_all(path); }
+  fs::path path;
+};
+
+std::vector<uint32_t> Pixels(const fs::path& png) {
+  std::vector<uint32_t> pixels;
+  int width = 0, height = 0;
+  if (!host::readPng(png.string(), pixels, width, height) || width != 320 || height != 200)
+    pixels.clear();
+  return pixels;
+}
+
+// How many pixels differ and the box around them, as a failure shows it.
+std::string Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  if (a.size() != b.size() || a.empty()) return "a screen is missing";
+  size_t count = 0;
+  int left = 320, right = -1, top = 200, bottom = -1;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      if (a[size_t(y * 320 + x)] == b[size_t(y * 320 + x)]) continue;
+      ++count;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  if (count == 0) return "";
+  return std::to_string(count) + " pixels differ in x " + std::to_string(left) + "-" +
+         std::to_string(right) + ", y " + std::to_string(top) + "-" + std::to_string(bottom);
+}
+
+void PutReader(const dosbox::Session& dos) {
+  dos.copy(MAGREADG_EXE);
+  fs::copy_file(MODULE_FILE, dos.folder() / "TOMBREL.MO5");
+}
+
+TEST(DosReader, NoVgaIsRefusedAsOnTheHost) {
+  dosbox::CommandRun expected =
+      dosbox::RunHost(HOST_READER, "--headless --machine vga=0 </dev/null");
+  dosbox::Session dos({"ega", "max"});
+  PutReader(dos);
+  std::vector<dosbox::CommandRun> runs = dos.run({"MAGREADG"});
+  EXPECT_NE(expected.console.find("ERR002"), std::string::npos);
+  EXPECT_EQ(runs[0].console, expected.console);
+  EXPECT_EQ(runs[0].status, expected.status);
+}
+
+// The machines DOSBox has no setting for, made by LAUNCH.EXE: no mouse driver,
+// and a block that can grow to exactly the 512 KB the reader asks for, or one
+// paragraph less. Each against the host machine that fails the same checks.
+struct LaunchCase {
+  const char* name;
+  friend void PrintTo(const LaunchCase& c, std::ostream* out) { *out << c.name; }
+  std::string launchOptions;
+  std::string hostMachine;
+};
+
+class DosReaderLaunched : public ::testing::TestWithParam<LaunchCase> {};
+
+TEST_P(DosReaderLaunched, FailsTheChecksOfTheHostMachine) {
+  dosbox::CommandRun expected = dosbox::RunHost(
+      HOST_READER, "--headless --machine " + GetParam().hostMachine + " </dev/null");
+  dosbox::Session dos;
+  PutReader(dos);
+  dos.copy(LAUNCH_EXE);
+  std::vector<dosbox::CommandRun> runs = dos.run({"LAUNCH " + GetParam().launchOptions + " MAGREADG.EXE"});
+  EXPECT_NE(expected.console.find("ERR001"), std::string::npos);
+  EXPECT_EQ(runs[0].console, expected.console);
+  EXPECT_EQ(runs[0].status, expected.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, DosReaderLaunched,
+    ::testing::Values(LaunchCase{"NoMouseDriver", "/M", "mouse=0"},
+                      LaunchCase{"ExactlyTheMemory", "/M /F:8000", "mouse=0"},
+                      LaunchCase{"OneParagraphLess", "/M /F:7FFF", "mouse=0,memory=300"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A press on the target, then off to where a held button does nothing before
+// the release: a click acts once although a person holds it for several frames.
+void ClickIn(dosbox::Window& window, Click at) {
+  window.moveTo(at.x, at.y);
+  window.wait(0.1);
+  window.press();
+  window.wait(0.06);
+  window.moveTo(NeutralX, NeutralY);
+  window.wait(0.15);
+  window.release();
+  window.wait(0.5);
+}
+
+// One path for both machines: screens to compare and clicks between them.
+struct Step {
+  const char* screen;  // a screen to compare, or null for a click
+  Click click;
+};
+const std::vector<Step> Walk = {
+    {"menu", {}},   {nullptr, FirstSection}, {"contents", {}}, {nullptr, FirstArticle},
+    {"article", {}}, {nullptr, Done},         {nullptr, Done},  {nullptr, Done}};
+
+// The host takes the path as a mouse script with a step every 20 frames,
+// long enough for any reveal; its screens are saved on the step's last frame.
+std::string HostOptions(const fs::path& folder) {
+  std::ofstream script(folder / "mouse.txt");
+  script << "1 " << NeutralX << " " << NeutralY << " 0\n";
+  std::string options = "--headless --mouse-script mouse.txt --max-frames 400";
+  int frame = 0;
+  for (const Step& step : Walk) {
+    frame += 20;
+    if (step.screen) {
+      options += " --save-frame " + std::to_string(frame - 1) + ":" + step.screen + ".png";
+      continue;
+    }
+    script << frame << " " << step.click.x << " " << step.click.y << " 1\n"
+           << frame + 1 << " " << NeutralX << " " << NeutralY << " 0\n";
+  }
+  return options;
+}
+
+TEST(DosReader, WalkGivesTheHostFramesAndConsole) {
+  TempFolder host;
+  std::ofstream(host.path / "keys.txt") << Keys;
+  fs::copy_file(MODULE_FILE, host.path / "tombrel.mo5");
+  dosbox::CommandRun expected =
+      dosbox::RunHost(HOST_READER, HostOptions(host.path) + " <keys.txt", host.path);
+
+  dosbox::Session dos({"svga_s3", "fixed 20000"});
+  PutReader(dos);
+  std::vector<std::string> screens;
+  std::vector<std::vector<uint32_t>> shots;
+  dosbox::Drive drive{RangeX, RangeY, [&](dosbox::Window& window) {
+                        window.wait(1.0);  // the start-up check's pauses
+                        window.moveTo(NeutralX, NeutralY);
+                        window.wait(0.5);
+                        for (const Step& step : Walk) {
+                          if (!step.screen) {
+                            ClickIn(window, step.click);
+                            continue;
+                          }
+                          screens.push_back(step.screen);
+                          shots.push_back(Pixels(window.screenshot()));
+                        }
+                      }};
+  std::vector<dosbox::CommandRun> runs =
+      dos.runInWindow({"MAGREADG"}, dosbox::Bytes(Keys.begin(), Keys.end()), drive);
+
+  ASSERT_EQ(shots.size(), 3u);
+  for (size_t i = 0; i < shots.size(); ++i)
+    EXPECT_EQ(Differences(shots[i], Pixels(host.path / (screens[i] + ".png"))), "")
+        << screens[i];
+  EXPECT_NE(expected.console.find("ZOLUM = LAME"), std::string::npos);
+  EXPECT_EQ(runs[0].console, expected.console);
+  EXPECT_EQ(runs[0].status, expected.status);
+}
+
+}  // namespace
