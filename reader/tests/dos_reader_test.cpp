@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/image_files.h"
+#include "recorder/image_files.h"
 #include "dosbox_session.h"
 #include "host_run.h"
 

@@ -167,15 +167,25 @@ void Window::release() { xdotool("mouseup 1"); }
 void Window::key(const std::string& name) { xdotool("key --window " + id_ + " " + name); }
 void Window::wait(double seconds) { Sleep(seconds); }
 
+namespace {
+
+// DOSBox numbers its captures, so the names sort in the order it wrote them.
+std::vector<fs::path> Captures(const fs::path& folder, const std::string& extension) {
+  std::vector<fs::path> files;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(folder, ignored))
+    if (entry.path().extension() == extension) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
 fs::path Window::screenshot() {
   key("ctrl+F5");
   for (int tries = 0; tries < 150; ++tries) {
-    std::vector<fs::path> shots;
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(captures_, ignored))
-      if (entry.path().extension() == ".png") shots.push_back(entry.path());
+    std::vector<fs::path> shots = Captures(captures_, ".png");
     if (int(shots.size()) > shots_) {
-      std::sort(shots.begin(), shots.end());
       ++shots_;
       Sleep(0.1);  // the file is complete once DOSBox has closed it
       return shots.back();
@@ -213,6 +223,10 @@ fs::path Session::find(const std::string& name) const {
   for (const auto& entry : fs::directory_iterator(folder_))
     if (Lower(entry.path().filename().string()) == Lower(name)) return entry.path();
   return {};
+}
+
+std::vector<fs::path> Session::captures(const std::string& extension) const {
+  return Captures(root_ / "captures", extension);
 }
 
 bool Session::has(const std::string& name) const { return !find(name).empty(); }

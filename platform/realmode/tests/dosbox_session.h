@@ -78,6 +78,9 @@ class Session {
   // A file the programs left in C:\, found whatever the case of its name.
   bool has(const std::string& name) const;
   Bytes read(const std::string& name) const;
+  // What DOSBox captured (Ctrl+F5 pictures, Ctrl+F6 sound) with `extension`,
+  // in the order it wrote them.
+  std::vector<std::filesystem::path> captures(const std::string& extension) const;
 
   // Runs every command in one start of DOSBox, in order; `input`, if given,
   // is fed to each command as standard input.
