@@ -2,12 +2,15 @@
 # libraries it names (their add_system16_check targets), linked with the
 # real-mode platform layer by dos_program.ld and given an MZ header.
 #   add_dos_program(PACKRUN.EXE ENTRY dos_main.cpp SYSTEM rletool_core INCLUDES ...)
-# The program lands in build/programs/dos/.
+# The program lands in build/programs/dos/, or in DIRECTORY (test tools, benchmarks).
 set(MAG_DOS_DIR ${CMAKE_BINARY_DIR}/programs/dos)
 file(MAKE_DIRECTORY ${MAG_DOS_DIR})
 
 function(add_dos_program name)
-  cmake_parse_arguments(ARG "" "" "ENTRY;SYSTEM;INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIRECTORY" "ENTRY;SYSTEM;INCLUDES" ${ARGN})
+  if(NOT ARG_DIRECTORY)
+    set(ARG_DIRECTORY ${MAG_DOS_DIR})
+  endif()
   string(REGEX REPLACE "\\.EXE$" "" base ${name})
   set(work ${CMAKE_CURRENT_BINARY_DIR}/dos-link/${base})
   compile_system16(entry_objects ${work} SOURCES ${ARG_ENTRY}
@@ -20,7 +23,7 @@ function(add_dos_program name)
   endforeach()
   set(script ${PROJECT_SOURCE_DIR}/platform/realmode/dos_program.ld)
   set(elf ${work}/${base}.elf)
-  set(exe ${MAG_DOS_DIR}/${name})
+  set(exe ${ARG_DIRECTORY}/${name})
   add_custom_command(OUTPUT ${exe}
     COMMAND ld -m elf_i386 -T ${script} --gc-sections --no-warn-rwx-segments -Map=${work}/${base}.map -o ${elf} ${objects}
     COMMAND objcopy -O binary -R .relocs -R .layout ${elf} ${work}/load_module.bin

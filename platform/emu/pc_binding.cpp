@@ -1,4 +1,6 @@
 // The pc:: interface on the emulated machine bound by BindScope.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "machine.h"
@@ -18,6 +20,12 @@ void CopyWrapped(uint32_t dest, uint32_t source, uint32_t count) {
 }
 void FillWrapped(uint32_t dest, uint8_t value, uint32_t count) {
   BoundMachine().memory().fill(dest, value, count);
+}
+
+void OffsetPastSegment(uint16_t segment, uint16_t offset, uint32_t bytes) {
+  std::fprintf(stderr, "far access of %u bytes at %04X:%04X runs past the end of its 64 KB segment\n",
+               unsigned(bytes), unsigned(segment), unsigned(offset));
+  std::abort();
 }
 
 PortTable* ports = nullptr;

@@ -1,6 +1,8 @@
 // MAGREADG.EXE in DOSBox against the host build of the same sources: the same
 // console bytes and exit status, and screens equal pixel for pixel to the
-// headless host frames of the same mouse path.
+// headless host frames of the same mouse path. The walk runs under LAUNCH /C,
+// which would add a line for every vector, the interrupt mask, the video mode
+// or the free memory not given back as they were.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,6 +172,7 @@ TEST(DosReader, WalkGivesTheHostFramesAndConsole) {
 
   dosbox::Session dos({"svga_s3", "fixed 20000"});
   PutReader(dos);
+  dos.copy(LAUNCH_EXE);
   std::vector<std::string> screens;
   std::vector<std::vector<uint32_t>> shots;
   dosbox::Drive drive{RangeX, RangeY, [&](dosbox::Window& window) {
@@ -186,7 +189,7 @@ TEST(DosReader, WalkGivesTheHostFramesAndConsole) {
                         }
                       }};
   std::vector<dosbox::CommandRun> runs =
-      dos.runInWindow({"MAGREADG"}, dosbox::Bytes(Keys.begin(), Keys.end()), drive);
+      dos.runInWindow({"LAUNCH /C MAGREADG.EXE"}, dosbox::Bytes(Keys.begin(), Keys.end()), drive);
 
   ASSERT_EQ(shots.size(), 3u);
   for (size_t i = 0; i < shots.size(); ++i)

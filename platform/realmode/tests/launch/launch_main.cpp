@@ -1,8 +1,11 @@
-// LAUNCH [/M] [/F:hhhh] PROGRAM.EXE [arguments]: runs a DOS program on a
-// machine DOSBox cannot be set up as. /M hides the mouse driver (INT 33h
-// answers AX = 0 while the program runs); /F:hhhh leaves the program's own
-// block able to grow to exactly hhhh paragraphs (hexadecimal). The exit
-// status is the program's; LAUNCH prints only its own refusals.
+// LAUNCH [/M] [/F:hhhh] [/C] PROGRAM.EXE [arguments]: runs a DOS program on a
+// machine DOSBox cannot be set up as, or watches what it leaves behind. /M
+// hides the mouse driver (INT 33h answers AX = 0 while the program runs);
+// /F:hhhh leaves the program's own block able to grow to exactly hhhh
+// paragraphs (hexadecimal); /C compares the interrupt vectors, the interrupt
+// mask, the video mode and the largest free block before and after the
+// program and names each that differs. The exit status is the program's;
+// LAUNCH prints only its refusals and, with /C, the differences.
 #include <cstdint>
 
 #include "pc/pc.h"
@@ -20,6 +23,7 @@ constexpr uint16_t EnvironmentHole = 256;
 
 struct Options {
   bool noMouse = false;
+  bool compare = false;
   uint16_t freeParagraphs = 0;  // 0: as DOS leaves it
   char program[128] = {};
   uint8_t tail[128] = {};       // length byte, text, carriage return
@@ -59,6 +63,9 @@ bool ParseOptions(Options& options) {
     char option = text[at + 1];
     if (option == 'M' || option == 'm') {
       options.noMouse = true;
+      at = uint16_t(at + 2);
+    } else if (option == 'C' || option == 'c') {
+      options.compare = true;
       at = uint16_t(at + 2);
     } else if ((option == 'F' || option == 'f') && text[at + 2] == ':') {
       at = uint16_t(at + 3);
@@ -104,12 +111,47 @@ bool LeaveExactly(uint16_t paragraphs, uint16_t& filler) {
   return made;
 }
 
+// What a program must give back as it found it.
+struct MachineState {
+  uint16_t vectors[512];
+  uint8_t interruptMask;
+  uint8_t videoMode;
+  uint16_t largestBlock;
+};
+
+void Record(MachineState& state) {
+  for (uint16_t i = 0; i < 512; ++i) state.vectors[i] = pc::ReadWord(0, uint16_t(i * 2));
+  state.interruptMask = pc::In8(0x21);
+  state.videoMode = pc::ReadByte(0x40, 0x49);
+  uint16_t ignored = 0;
+  pc::dos::Allocate(0xFFFF, ignored, state.largestBlock);
+}
+
+// DOS itself points INT 22h at the return into LAUNCH when it runs a program.
+constexpr uint16_t TerminateVector = 0x22;
+
+void Report(const MachineState& before, const MachineState& after) {
+  for (uint16_t n = 0; n < 256; ++n) {
+    if (n == TerminateVector) continue;
+    if (before.vectors[2 * n] == after.vectors[2 * n] && before.vectors[2 * n + 1] == after.vectors[2 * n + 1])
+      continue;
+    const char digits[] = "0123456789ABCDEF";
+    static char text[] = "LAUNCH: vector ??h changed\r\n$";
+    text[15] = digits[n >> 4];
+    text[16] = digits[n & 15];
+    pc::dos::PrintString(text);
+  }
+  if (before.interruptMask != after.interruptMask) pc::dos::PrintString("LAUNCH: interrupt mask changed\r\n$");
+  if (before.videoMode != after.videoMode) pc::dos::PrintString("LAUNCH: video mode changed\r\n$");
+  if (before.largestBlock != after.largestBlock) pc::dos::PrintString("LAUNCH: largest free block changed\r\n$");
+}
+
 }  // namespace
 
 int main() {
   static Options options;
   if (!ParseOptions(options)) {
-    pc::dos::PrintString("LAUNCH [/M] [/F:hhhh] PROGRAM.EXE [arguments]\r\n$");
+    pc::dos::PrintString("LAUNCH [/M] [/F:hhhh] [/C] PROGRAM.EXE [arguments]\r\n$");
     return 255;
   }
   if (!ShrinkToImage()) {
@@ -121,6 +163,8 @@ int main() {
     pc::dos::PrintString("LAUNCH: not that much memory is free\r\n$");
     return 255;
   }
+  static MachineState before, after;
+  if (options.compare) Record(before);
   pc::FarPointer mouse = pc::GetVector(MouseVector);
   if (options.noMouse) {
     pc::DisableInterrupts();
@@ -135,11 +179,16 @@ int main() {
   pc::DisableInterrupts();
   pc::SetVector(MouseVector, mouse);
   pc::EnableInterrupts();
-  if (filler != 0) pc::dos::Free(filler);
   if (error != 0) {
     pc::dos::PrintString("LAUNCH: cannot run the program\r\n$");
+    if (filler != 0) pc::dos::Free(filler);
     return 255;
   }
+  if (options.compare) {
+    Record(after);
+    Report(before, after);
+  }
+  if (filler != 0) pc::dos::Free(filler);
   uint16_t ax = 0x4D00;
   asm volatile("int $0x21" : "+a"(ax));
   return uint8_t(ax);
