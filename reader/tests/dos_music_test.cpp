@@ -46,7 +46,7 @@ modsource::WavAudio ReadWav(const fs::path& path) {
 
 // The loudness of the mono mix, one RMS value per 10 ms.
 std::vector<double> Envelope(const modsource::WavAudio& wav) {
-  std::vector<double> mono = wav.MixedToMono();
+  std::vector<double> mono = wav.mixedToMono();
   size_t step = size_t(wav.rateHz * FrameSeconds);
   std::vector<double> envelope;
   for (size_t at = 0; at + step <= mono.size(); at += step) {
@@ -160,7 +160,7 @@ struct Spectrum {
 };
 
 Spectrum SpectrumOf(const modsource::WavAudio& wav, double start, double seconds) {
-  std::vector<double> mono = wav.MixedToMono();
+  std::vector<double> mono = wav.mixedToMono();
   size_t first = size_t(start * wav.rateHz), count = size_t(seconds * wav.rateHz);
   std::vector<std::complex<double>> points(size_t(1) << 19);
   for (size_t i = 0; i < count && first + i < mono.size() && i < points.size(); ++i)

@@ -53,7 +53,7 @@ class TempFolder {
 std::vector<uint32_t> Pixels(const fs::path& png) {
   std::vector<uint32_t> pixels;
   int width = 0, height = 0;
-  if (!host::readPng(png.string(), pixels, width, height) || width != 320 || height != 200)
+  if (!host::ReadPng(png.string(), pixels, width, height) || width != 320 || height != 200)
     pixels.clear();
   return pixels;
 }
