@@ -5,6 +5,7 @@
 
 #include "page_display.h"
 #include "pc/pc.h"
+#include "print_number.h"
 #include "program_flow.h"
 
 namespace {
@@ -14,22 +15,6 @@ constexpr uint32_t TicksToRun = 182;
 uint32_t BiosTicks() { return pc::ReadWord(0x40, 0x6C) | uint32_t(pc::ReadWord(0x40, 0x6E)) << 16; }
 
 reader::Reader theReader;
-
-void PrintNumber(uint32_t number) {
-  char digits[12];
-  char text[16];
-  int count = 0;
-  do {
-    digits[count++] = char('0' + number % 10);
-    number /= 10;
-  } while (number != 0);
-  int at = 0;
-  while (count > 0) text[at++] = digits[--count];
-  text[at++] = '\r';
-  text[at++] = '\n';
-  text[at] = '$';
-  pc::dos::PrintString(text);
-}
 
 }  // namespace
 
@@ -49,6 +34,6 @@ int main() {
     ++frames;
   }
   reader::ShutDown(theReader);
-  PrintNumber(frames);
+  dos_tools::PrintNumber(frames);
   return 0;
 }

@@ -9,8 +9,8 @@
 
 // Far memory and I/O ports are what the system's inner loops touch, so each
 // target gives them in a header of its own, found by include path: inline on
-// the emulated PC (platform/emu/include), calls into the runtime in real mode
-// (platform/realmode/include).
+// the emulated PC (platform/emu/include) and in real mode, through segment
+// registers and the port instructions (platform/realmode/include).
 //
 // Far memory: the first megabyte, addressed as segment:offset. Offsets never
 // cross 64 KB inside one call: a caller that needs more moves on to the next
