@@ -15,7 +15,10 @@ constexpr const char* Banner =
     "Coded by Velmoor\n\r"
     "\n\r$";
 
+// The block of 130 000 bytes, then the two 64 KB buffers: whoever has room
+// for the block but not the buffers is told the whole need.
 constexpr const char* NeedMemory = "Sorry but I need 130 kB of free memory\n\r$";
+constexpr const char* NeedAllMemory = "Sorry but I need 258 kB of free memory\n\r$";
 constexpr const char* Usage = "Usez: PACKRUN fname.ext\n\rTry another !!!\n\r$";
 constexpr const char* SourceTooBig = "Sorry but your source file is too big !!!\n\r$";
 constexpr const char* CannotRead = "Sorry but I can't read your source file !!!\n\r$";
@@ -40,7 +43,7 @@ uint8_t PackFile(PackRun& tool) {
       return Report(Banner, CannotRead, ExitFailure);
   }
   MakeOutputName(tool.NameField, tool.OutputName);
-  if (SameFileName(tool.NameField, tool.OutputName))
+  if (WouldReplace(tool.NameField, tool.OutputName))
     return Report(Banner, WouldOverwrite, ExitFailure);
 
   uint16_t marker = FindMarker(tool.buffers.InputBuffer, tool.inputSize);
@@ -58,7 +61,14 @@ uint8_t PackFile(PackRun& tool) {
 }  // namespace
 
 uint8_t PackRunMain(PackRun& tool) {
-  if (!TakeBuffers(tool.buffers)) return Report(Banner, NeedMemory, ExitFailure);
+  switch (TakeBuffers(tool.buffers)) {
+    case MemoryOutcome::Taken:
+      break;
+    case MemoryOutcome::ProgramBlockRefused:
+      return Report(Banner, NeedMemory, ExitFailure);
+    case MemoryOutcome::BuffersRefused:
+      return Report(Banner, NeedAllMemory, ExitFailure);
+  }
   uint8_t status = PackFile(tool);
   ReleaseBuffers(tool.buffers);
   return status;

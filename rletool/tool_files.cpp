@@ -1,5 +1,6 @@
 #include "tool_files.h"
 
+#include "file_names.h"
 #include "pc/pc.h"
 #include "rle_format.h"
 
@@ -38,6 +39,10 @@ ReadOutcome ReadWholeFile(const char* name, uint16_t segment, uint16_t& size) {
   if (error != 0 || bytesRead != expected) return ReadOutcome::ReadFailed;
   size = expected;
   return ReadOutcome::Done;
+}
+
+bool WouldReplace(const char* input, const char* output) {
+  return SameFileName(input, output) || pc::dos::SameFile(input, output);
 }
 
 bool WriteWholeFile(const char* name, uint16_t segment, uint16_t length) {

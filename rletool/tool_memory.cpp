@@ -4,15 +4,17 @@
 
 namespace rletool {
 
-bool TakeBuffers(Buffers& buffers) {
+MemoryOutcome TakeBuffers(Buffers& buffers) {
   uint16_t largest = 0;
-  if (pc::dos::Resize(pc::dos::ProgramSegment(), ProgramParagraphs, largest) != 0) return false;
-  if (pc::dos::Allocate(BufferParagraphs, buffers.InputBuffer, largest) != 0) return false;
+  if (pc::dos::Resize(pc::dos::ProgramSegment(), ProgramParagraphs, largest) != 0)
+    return MemoryOutcome::ProgramBlockRefused;
+  if (pc::dos::Allocate(BufferParagraphs, buffers.InputBuffer, largest) != 0)
+    return MemoryOutcome::BuffersRefused;
   if (pc::dos::Allocate(BufferParagraphs, buffers.OutputBuffer, largest) != 0) {
     pc::dos::Free(buffers.InputBuffer);
-    return false;
+    return MemoryOutcome::BuffersRefused;
   }
-  return true;
+  return MemoryOutcome::Taken;
 }
 
 void ReleaseBuffers(const Buffers& buffers) {

@@ -14,8 +14,11 @@ struct Buffers {
   uint16_t OutputBuffer = 0;
 };
 
-// Takes both blocks, or none: when the second is refused the first goes back.
-bool TakeBuffers(Buffers& buffers);
+enum class MemoryOutcome : uint8_t { Taken, ProgramBlockRefused, BuffersRefused };
+
+// Grows the program's block, then takes both buffers, or none: when the second
+// is refused the first goes back.
+MemoryOutcome TakeBuffers(Buffers& buffers);
 void ReleaseBuffers(const Buffers& buffers);
 
 }  // namespace rletool

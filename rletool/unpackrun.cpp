@@ -15,7 +15,8 @@ constexpr const char* Banner =
     "Coded by Velmoor\n\r"
     "\n\r$";
 
-constexpr const char* NeedMemory = "Sorry but I need 130 kB of free memory\n\r$";
+// The block of 130 000 bytes and the two 64 KB buffers.
+constexpr const char* NeedMemory = "Sorry but I need 258 kB of free memory\n\r$";
 constexpr const char* Usage = "Usage: UNPACKRUN in.RLE out\n\rTry another !!!\n\r$";
 constexpr const char* WouldOverwrite =
     "Sorry but the unpacked file would overwrite the RLE file !!!\n\r$";
@@ -70,7 +71,7 @@ uint8_t UnpackFile(UnpackRun& tool) {
   ReadCommandTail(tool.names);
   if (!SplitTwoWords(tool.names, tool.inputName, tool.outputName))
     return Report(Banner, Usage, ExitFailure);
-  if (SameFileName(tool.inputName, tool.outputName))
+  if (WouldReplace(tool.inputName, tool.outputName))
     return Report(Banner, WouldOverwrite, ExitFailure);
   switch (ReadWholeFile(tool.inputName, tool.buffers.InputBuffer, tool.fileSize)) {
     case ReadOutcome::Done:
@@ -97,7 +98,7 @@ uint8_t UnpackFile(UnpackRun& tool) {
 }  // namespace
 
 uint8_t UnpackRunMain(UnpackRun& tool) {
-  if (!TakeBuffers(tool.buffers)) return Report(Banner, NeedMemory, ExitFailure);
+  if (TakeBuffers(tool.buffers) != MemoryOutcome::Taken) return Report(Banner, NeedMemory, ExitFailure);
   uint8_t status = UnpackFile(tool);
   ReleaseBuffers(tool.buffers);
   return status;

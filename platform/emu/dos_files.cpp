@@ -21,6 +21,7 @@ constexpr uint16_t AccessDenied = 5;
 constexpr uint16_t InvalidHandle = 6;
 constexpr uint16_t InvalidAccess = 12;
 constexpr int FirstFileHandle = 5;
+constexpr off_t LargestPosition = 0xFFFFFFFF;
 constexpr int Free = -1;
 constexpr int StandardDevice = -2;
 
@@ -29,6 +30,11 @@ bool DirectoryExists(const std::string& path) {
   if (slash == std::string::npos) return true;
   struct stat info {};
   return stat(slash == 0 ? "/" : path.substr(0, slash).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool MakeBlocking(int fd) {
+  int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
 uint16_t ErrorFor(int error, const std::string& path) {
@@ -92,28 +98,51 @@ int DosFiles::fdOf(uint16_t handle) const {
   return fds_[handle];
 }
 
+// DOS knows files and devices, not FIFOs or directories; a FIFO without a
+// writer would also block the open. So only regular files are opened, and the
+// non-blocking open is made blocking again once that is known.
 uint16_t DosFiles::open(const char* name, uint8_t access, uint16_t& handle) {
   static constexpr int modes[] = {O_RDONLY, O_WRONLY, O_RDWR};
   if ((access & 7) > 2) return InvalidAccess;
   std::string path = hostPath(name);
   if (path.empty()) return FileNotFound;
   if (openCount() >= MaxHandles - FirstFileHandle) return TooManyOpenFiles;
-  int fd = ::open(path.c_str(), modes[access & 7] | O_CLOEXEC);
+  int fd = ::open(path.c_str(), modes[access & 7] | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return ErrorFor(errno, path);
   struct stat info {};
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !MakeBlocking(fd)) {
     ::close(fd);
     return AccessDenied;
   }
   return store(fd, handle);
 }
 
+// Creating replaces the file under this one name. A host file can have other
+// names (a symbolic or hard link); truncating through one would destroy the
+// file behind it, so such a name gets a new file of its own. A character
+// device (the host's NUL, or a full disk) is written as it is.
 uint16_t DosFiles::create(const char* name, uint16_t& handle) {
   std::string path = hostPath(name);
   if (path.empty()) return PathNotFound;
   if (openCount() >= MaxHandles - FirstFileHandle) return TooManyOpenFiles;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  struct stat entry {}, target {};
+  bool named = ::lstat(path.c_str(), &entry) == 0;
+  bool reaches = ::stat(path.c_str(), &target) == 0;
+  if (reaches && S_ISCHR(target.st_mode)) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    return fd < 0 ? ErrorFor(errno, path) : store(fd, handle);
+  }
+  if (reaches && !S_ISREG(target.st_mode)) return AccessDenied;
+  if (named && (S_ISLNK(entry.st_mode) || entry.st_nlink > 1) && ::unlink(path.c_str()) != 0)
+    return ErrorFor(errno, path);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return ErrorFor(errno, path);
+  struct stat opened {};
+  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink > 1 ||
+      ::ftruncate(fd, 0) != 0 || !MakeBlocking(fd)) {
+    ::close(fd);
+    return AccessDenied;
+  }
   return store(fd, handle);
 }
 
@@ -157,12 +186,18 @@ uint16_t DosFiles::write(uint16_t handle, uint32_t address, uint16_t count, uint
   return 0;
 }
 
-uint16_t DosFiles::seek(uint16_t handle, uint8_t origin, int32_t distance, uint32_t& position) {
+// DOS positions are 32 bits. A host file that is larger shows to DOS as the
+// largest file it can address: the pointer stops at FFFFFFFFh, never wraps.
+// From the start the distance is unsigned; from the current position or the
+// end it is signed.
+uint16_t DosFiles::seek(uint16_t handle, uint8_t origin, uint32_t distance, uint32_t& position) {
   static constexpr int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   int fd = fdOf(handle);
   if (fd < 0) return InvalidHandle;
   if (origin > 2) return 1;  // invalid function
-  off_t result = ::lseek(fd, distance, whence[origin]);
+  off_t offset = origin == 0 ? off_t(distance) : off_t(int32_t(distance));
+  off_t result = ::lseek(fd, offset, whence[origin]);
+  if (result > LargestPosition) result = ::lseek(fd, LargestPosition, SEEK_SET);
   if (result < 0) return 0x19;  // seek error
   position = uint32_t(result);
   return 0;
@@ -174,6 +209,12 @@ uint16_t DosFiles::close(uint16_t handle) {
   ::close(fd);
   fds_[handle] = Free;
   return 0;
+}
+
+bool DosFiles::sameFile(const char* first, const char* second) const {
+  struct stat a {}, b {};
+  return ::stat(hostPath(first).c_str(), &a) == 0 && ::stat(hostPath(second).c_str(), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 uint16_t DosFiles::remove(const char* name) {

@@ -24,9 +24,11 @@ class DosFiles {
   uint16_t create(const char* name, uint16_t& handle);
   uint16_t read(uint16_t handle, uint32_t address, uint16_t count, uint16_t& done);
   uint16_t write(uint16_t handle, uint32_t address, uint16_t count, uint16_t& done);
-  uint16_t seek(uint16_t handle, uint8_t origin, int32_t distance, uint32_t& position);
+  uint16_t seek(uint16_t handle, uint8_t origin, uint32_t distance, uint32_t& position);
   uint16_t close(uint16_t handle);
   uint16_t remove(const char* name);
+  // True when both names reach one existing host file, whatever links lead there.
+  bool sameFile(const char* first, const char* second) const;
 
   void closeAll();
   int openCount() const;

@@ -94,10 +94,13 @@ uint16_t Write(uint16_t handle, uint16_t segment, uint16_t offset, uint16_t coun
   return BoundMachine().files().write(handle, Memory::linear(segment, offset), count, bytesWritten);
 }
 uint16_t MoveFilePointer(uint16_t handle, Seek origin, uint32_t distance, uint32_t& position) {
-  return BoundMachine().files().seek(handle, uint8_t(origin), int32_t(distance), position);
+  return BoundMachine().files().seek(handle, uint8_t(origin), distance, position);
 }
 uint16_t Close(uint16_t handle) { return BoundMachine().files().close(handle); }
 uint16_t Delete(const char* name) { return BoundMachine().files().remove(name); }
+bool SameFile(const char* first, const char* second) {
+  return BoundMachine().files().sameFile(first, second);
+}
 uint16_t ProgramSegment() { return BoundMachine().programSegment(); }
 
 }  // namespace dos

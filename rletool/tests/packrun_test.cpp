@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@ namespace fs = std::filesystem;
 
 const std::string Usage = Line("Usez: PACKRUN fname.ext") + Line("Try another !!!");
 const std::string NeedMemory = Line("Sorry but I need 130 kB of free memory");
+const std::string NeedAllMemory = Line("Sorry but I need 258 kB of free memory");
 const std::string SourceTooBig = Line("Sorry but your source file is too big !!!");
 const std::string NoSign = Line("Sorry but in this file I can't find any sign !!!");
 const std::string PackedTooBig = Line("Sorry but the packed file would be over 65535 bytes !!!");
@@ -148,7 +150,18 @@ INSTANTIATE_TEST_SUITE_P(
                                   [] {
                                     Input({1, 2});
                                   },
-                                  " x.bin", "memory=200", NeedMemory, "x.RLE"},
+                                  " x.bin", "memory=200", NeedAllMemory, "x.RLE"},
+                      RefusalCase{"AllocationRefusedJustShort",
+                                  [] {
+                                    Input({1, 2});
+                                  },
+                                  " x.bin", "memory=254", NeedAllMemory, "x.RLE"},
+                      RefusalCase{"OverFourGigabytes",
+                                  [] {
+                                    Input({1, 2});
+                                    fs::resize_file("x.bin", 0x10000000AULL);
+                                  },
+                                  " x.bin", "", SourceTooBig, "x.RLE"},
                       RefusalCase{"WriteFails",
                                   [] {
                                     Input({1, 2});
@@ -164,6 +177,56 @@ TEST_F(PackRunProgram, NeverPacksAFileOntoItself) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.console, PackRunSays(WouldOverwrite));
   EXPECT_EQ(ReadFileBytes("x.RLE"), (Bytes{0x00, 0x04, 0x00, 0x41}));
+}
+
+// As much memory as the message names is enough.
+TEST_F(PackRunProgram, PacksInTheMemoryItAsksFor) {
+  WriteFileBytes("x.bin", {1, 2});
+  EXPECT_EQ(RunTool(Tool::PackRun, " x.bin", "memory=255").console, PackRunSays(Done));
+}
+
+struct LinkCase {
+  const char* name;
+  friend void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
+  std::function<void()> link;  // makes x.RLE another name of x.txt
+};
+
+class PackRunThroughLinks : public PackRunProgram, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(PackRunThroughLinks, NeverPacksOntoTheSource) {
+  WriteFileBytes("x.txt", Repeat(0x41, 10));
+  GetParam().link();
+  ToolRun run = RunTool(Tool::PackRun, " x.txt");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.console, PackRunSays(WouldOverwrite));
+  EXPECT_EQ(ReadFileBytes("x.txt"), Repeat(0x41, 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, PackRunThroughLinks,
+    ::testing::Values(LinkCase{"Symbolic", [] { fs::create_symlink("x.txt", "x.RLE"); }},
+                      LinkCase{"Hard", [] { fs::create_hard_link("x.txt", "x.RLE"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An older x.RLE that is another file's second name gets a file of its own.
+TEST_F(PackRunProgram, ReplacesALinkedOutputWithoutTouchingItsFile) {
+  WriteFileBytes("x.bin", {1, 2});
+  WriteFileBytes("keep.bin", {7, 7});
+  fs::create_hard_link("keep.bin", "x.RLE");
+  ASSERT_EQ(RunTool(Tool::PackRun, " x.bin").status, 0);
+  EXPECT_EQ(ReadFileBytes("x.RLE"), (Bytes{0x00, 0x05, 0x00, 0x01, 0x02}));
+  EXPECT_EQ(ReadFileBytes("keep.bin"), (Bytes{7, 7}));
+}
+
+// A FIFO is no file to pack. It has a writer, so that a tool that wrongly
+// opens it goes on instead of waiting.
+TEST_F(PackRunProgram, TakesAFifoForAFileItCannotOpen) {
+  ASSERT_EQ(mkfifo("x.bin", 0600), 0);
+  int writer = ::open("x.bin", O_RDWR | O_NONBLOCK);
+  ToolRun run = RunTool(Tool::PackRun, " x.bin");
+  ::close(writer);
+  EXPECT_EQ(run.console, PackRunSays(Usage));
+  EXPECT_FALSE(Exists("x.RLE"));
 }
 
 // An output that cannot be created leaves what is there as it was.

@@ -9,7 +9,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string Usage = Line("Usage: UNPACKRUN in.RLE out") + Line("Try another !!!");
-const std::string NeedMemory = Line("Sorry but I need 130 kB of free memory");
+const std::string NeedMemory = Line("Sorry but I need 258 kB of free memory");
 const std::string WouldOverwrite =
     Line("Sorry but the unpacked file would overwrite the RLE file !!!");
 const std::string CannotWrite = Line("Sorry but I can't write the unpacked file !!!");
@@ -99,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ThreeNames", Good, " x.RLE out.bin other.bin", "", Usage},
         RefusalCase{"NoSuchFile", Good, " no.RLE other.bin", "", Usage},
         RefusalCase{"OntoItself", Good, " x.RLE X.rle", "", WouldOverwrite},
+        RefusalCase{"OntoItselfByAnotherPath", Good, " x.RLE ./x.RLE", "", WouldOverwrite},
         RefusalCase{"ResizeRefused", Good, " x.RLE other.bin", "memory=100", NeedMemory},
         RefusalCase{"AllocationRefused", Good, " x.RLE other.bin", "memory=200", NeedMemory},
         RefusalCase{"ShorterThanHeader",
@@ -135,6 +136,30 @@ INSTANTIATE_TEST_SUITE_P(
                     Damaged(" at byte 774: it unpacks to over 65535 bytes")},
         RefusalCase{"FileTooBig", Repeat(0x41, 65536), " x.RLE out.bin", "",
                     Damaged(": it is over 65535 bytes")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LinkCase {
+  const char* name;
+  friend void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
+  std::function<void()> link;  // makes y.bin another name of x.RLE
+};
+
+class UnpackRunThroughLinks : public UnpackRunProgram,
+                              public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(UnpackRunThroughLinks, NeverUnpacksOntoTheInput) {
+  WriteFileBytes("x.RLE", Good);
+  GetParam().link();
+  ToolRun run = RunTool(Tool::UnpackRun, " x.RLE y.bin");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.console, UnpackRunSays(WouldOverwrite));
+  EXPECT_EQ(ReadFileBytes("x.RLE"), Good);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, UnpackRunThroughLinks,
+    ::testing::Values(LinkCase{"Symbolic", [] { fs::create_symlink("x.RLE", "y.bin"); }},
+                      LinkCase{"Hard", [] { fs::create_hard_link("x.RLE", "y.bin"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UnpackRunProgram, RemovesAnOutputItCouldNotWrite) {

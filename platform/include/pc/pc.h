@@ -95,6 +95,10 @@ uint16_t MoveFilePointer(uint16_t handle, Seek origin, uint32_t distance,
                          uint32_t& position);
 uint16_t Close(uint16_t handle);
 uint16_t Delete(const char* name);
+// True when both names reach one existing file. On DOS that is when their fully
+// qualified names (60h) are equal; where a file can have several names (links
+// on the host), it is the file itself that is compared.
+bool SameFile(const char* first, const char* second);
 // 62h: the program segment prefix of the running program; its command tail is
 // at offset 80h (length byte, text, carriage return), and the program image
 // follows the prefix at segment + 10h.
