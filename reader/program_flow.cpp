@@ -25,7 +25,11 @@ void LocateContent(Reader& reader) {
 bool StartUp(Reader& reader, uint8_t& status) {
   status = 0;
   StartupCheck(reader);
-  if (reader.CheckErrors != 0) return false;
+  // A batch file tells by the status that the magazine never ran.
+  if (reader.CheckErrors != 0) {
+    status = 1;
+    return false;
+  }
   LocateContent(reader);
   // The check has made sure that there is room for all of this; a machine
   // that passes it with too little (a check left out) gets a message, not a crash.

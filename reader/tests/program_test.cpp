@@ -52,11 +52,34 @@ TEST_F(ReaderProgram, WholeRunConsoleByteForByte) {
             "\n\rZOLUM = LAME\n\r01-06-1995 Dunholt\n\r");
 }
 
-TEST_F(ReaderProgram, FailedCheckPrintsOnlyItsMessagesAndExitsWithZero) {
-  Outcome result = RunCommand(in("2") + "--machine v86=1 < keys.txt");
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.output, "\n\n\rVelmoor startup ...\n\n\rERR004: Your system is already in V86 mode !\n\r");
+struct FailedCheck {
+  const char* name;
+  friend void PrintTo(const FailedCheck& c, std::ostream* out) { *out << c.name; }
+  const char* program;
+  const char* machine;
+  std::string messages;
+};
+
+class ReaderFailedCheck : public ReaderProgram, public ::testing::WithParamInterface<FailedCheck> {};
+
+// Only the check's messages, and a status a batch file can tell from a run.
+TEST_P(ReaderFailedCheck, PrintsOnlyItsMessagesAndExitsWithOne) {
+  const FailedCheck& c = GetParam();
+  Outcome result = RunCommand("cd " + dir_.string() + " && " + c.program + " --headless --machine " + c.machine +
+                       " </dev/null");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output, "\n\n\rVelmoor startup ...\n\n\r" + c.messages);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, ReaderFailedCheck,
+    ::testing::Values(FailedCheck{"GusV86", READER, "v86=1", "ERR004: Your system is already in V86 mode !\n\r"},
+                      FailedCheck{"MixingV86", MIXING_READER, "v86=1",
+                                  "ERR004: Your system is already in V86 mode !\n\r"},
+                      FailedCheck{"GusNoMouse", READER, "mouse=0", "ERR001: No mouse driver detected !\n\r"},
+                      FailedCheck{"MixingNoMouse", MIXING_READER, "mouse=0",
+                                  "ERR001: No mouse driver detected !\n\r"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReaderProgram, EndOfInputAtThePromptEndsWithAMessage) {
   Outcome result = RunCommand(in("xyz") + "< keys.txt 2>&1");

@@ -93,14 +93,14 @@ TEST_F(ReaderRun, PromptDigitChoosesTheBasePort) {
   }
 }
 
-TEST_F(ReaderRun, FailedCheckEndsAtOnceWithStatusZero) {
+TEST_F(ReaderRun, FailedCheckEndsAtOnceWithStatusOne) {
   emu::Machine machine(profile("gus=none,mouse=0,vga=0"));
   emu::BindScope bind(machine);
   ScriptedHost host(machine);
   machine.loadProgram({}, {}, "");
   reader::Reader reader{};
   gus::GusPlayer player{};
-  EXPECT_EQ(reader::GusReaderMain(reader, player), 0);
+  EXPECT_EQ(reader::GusReaderMain(reader, player), 1);
   EXPECT_EQ(host.console, Banner + "ERR001: No mouse driver detected !\n\rERR002: No VGA card detected !\n\r");
   EXPECT_TRUE(host.modeChanges.empty());
   EXPECT_EQ(machine.dosMemory().blocks().size(), 1u);
