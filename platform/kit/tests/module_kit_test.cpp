@@ -310,6 +310,39 @@ INSTANTIATE_TEST_SUITE_P(Profiles, AbsentDevice,
                                            AbsentCase{"sb=none", "622C"}, AbsentCase{"sb=240", "321C"},
                                            AbsentCase{"speaker=none", "4C"}));
 
+struct BlasterNoteCase {
+  const char* name;
+  friend void PrintTo(const BlasterNoteCase& c, std::ostream* os) { *os << c.name; }
+  const char* profile;
+  std::string keys;
+  bool noted;
+};
+
+class BlasterNote : public ::testing::TestWithParam<BlasterNoteCase> {};
+
+// The dialog's 270h would overlap LPT2, so no card is there: said once on
+// standard error, and nothing on the DOS console.
+TEST_P(BlasterNote, SaysOnceWhy270hIsSilent) {
+  ::testing::internal::CaptureStderr();
+  KitSession session(GetParam().keys, Song(), GetParam().profile);
+  session.kit.start();
+  session.machine.record(Second / 10);
+  session.kit.stop();
+  std::string said = ::testing::internal::GetCapturedStderr();
+  const std::string note =
+      "kit: no Sound Blaster answers at 270h: a card there would share ports with LPT2 at 278h; playing without "
+      "sound\n";
+  EXPECT_EQ(said, GetParam().noted ? note : "");
+  EXPECT_EQ(session.machine.console().output.find("278"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, BlasterNote,
+                         ::testing::Values(BlasterNoteCase{"Blaster270", "", "371C", true},
+                                           BlasterNoteCase{"BlasterPro270", "", "671C", true},
+                                           BlasterNoteCase{"Blaster220", "", "321C", false},
+                                           BlasterNoteCase{"NoBlasterAt220", "sb=none", "321C", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 
 namespace {
