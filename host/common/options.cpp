@@ -83,7 +83,11 @@ std::string ParseOptions(int argc, const char* const* argv, OptionSet set, Optio
 }
 
 std::string OptionsHelp(OptionSet set) {
-  std::string text =
+  // A console tool uses only DOS's memory and files: the other keys are
+  // taken but change nothing for it.
+  std::string text = set == OptionSet::Console ?
+      "Machine:\n"
+      "  --machine memory=KB      the emulated PC's free conventional memory\n" :
       "Machine:\n"
       "  --machine KEY=VALUE,...  the emulated PC: cpu=8086|286|386, v86=0|1, vga=0|1,\n"
       "                           mouse=0|1, memory=KB (free conventional memory),\n"

@@ -24,6 +24,17 @@ TEST_F(Executables, PackAndUnpackWithStatusZero) {
   EXPECT_EQ(ReadFileBytes("copy.bin"), input);
 }
 
+// The tools' help names the one machine key that changes what they do.
+TEST_F(Executables, HelpListsOnlyTheMemoryKey) {
+  for (const char* program : {PACKRUN_PATH, UNPACKRUN_PATH}) {
+    Outcome help = RunExecutable(program, "--help");
+    EXPECT_EQ(help.status, 0) << program;
+    EXPECT_NE(help.output.find("--machine memory=KB"), std::string::npos) << help.output;
+    for (const char* key : {"cpu=", "v86=", "vga=", "mouse=", "gus=", "lpt=", "sb=", "speaker="})
+      EXPECT_EQ(help.output.find(key), std::string::npos) << program << " lists " << key;
+  }
+}
+
 struct FailureCase {
   const char* name;
   friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
