@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "image_format.h"
+#include "input_file.h"
 
 namespace content {
 namespace {
@@ -80,7 +81,12 @@ std::string DescribeFormat(const PngContents& contents) {
 std::optional<Picture> ReadPictureSource(const std::filesystem::path& path,
                                          const std::string& displayName, DiagnosticLog& log) {
   const SourceLocation fileStart{displayName, 1, 1};
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  std::string bytes;
+  if (std::string problem = files::ReadWholeFile(path, bytes); !problem.empty()) {
+    log.Error(fileStart, "cannot open the picture: " + problem);
+    return std::nullopt;
+  }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fmemopen(bytes.data(), bytes.size(), "rb"), std::fclose);
   if (!file) {
     log.error(fileStart, "cannot open the picture");
     return std::nullopt;

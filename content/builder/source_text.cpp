@@ -1,9 +1,8 @@
 #include "source_text.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
+#include "input_file.h"
 #include "utf8.h"
 
 namespace content {
@@ -48,12 +47,11 @@ bool DecodeOne(const std::string& bytes, size_t& at, char32_t& character) {
 std::optional<std::vector<SourceLine>> ReadSourceLines(const std::filesystem::path& path,
                                                        const std::string& displayName,
                                                        DiagnosticLog& log) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    log.error({displayName, 1, 1}, "cannot open the file");
+  std::string bytes;
+  if (std::string problem = files::ReadWholeFile(path, bytes); !problem.empty()) {
+    log.error({displayName, 1, 1}, "cannot open the file: " + problem);
     return std::nullopt;
   }
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   std::vector<SourceLine> lines;
   SourceLine current;
   bool failed = false;

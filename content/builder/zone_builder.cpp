@@ -49,7 +49,8 @@ class ZoneAssembler {
                                                  PageFileKind kind) {
     const std::filesystem::path path = issueFolder_ / file;
     filesRead_.push_back(path);
-    if (!std::filesystem::is_regular_file(path)) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
       log_.error(namedAt, "cannot find the page file " + path.string());
       return std::nullopt;
     }

@@ -5,13 +5,12 @@
 //   contentdump IMAGE --zone Z --page P     the page's text
 //       [--png OUT.png [--scale N]]         and the screen the reader shows for it
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "code_page.h"
 #include "image_view.h"
+#include "input_file.h"
 #include "png_writer.h"
 #include "reader_page.h"
 #include "utf8.h"
@@ -124,12 +123,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: contentdump IMAGE [--zone Z [--page P [--png OUT.png [--scale N]]]]\n");
     return 2;
   }
-  std::ifstream file(options.image, std::ios::binary);
-  if (!file) {
-    std::fprintf(stderr, "%s: cannot open the image\n", options.image.c_str());
+  std::string file;
+  if (std::string problem = files::ReadWholeFile(options.image, file); !problem.empty()) {
+    std::fprintf(stderr, "%s: %s\n", options.image.c_str(), problem.c_str());
     return 1;
   }
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::vector<uint8_t> bytes(file.begin(), file.end());
   std::string error;
   const auto image = ImageView::open(std::move(bytes), error);
   if (!image) {

@@ -1,7 +1,8 @@
 #include "headless_host.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "input_file.h"
 
 namespace host {
 
@@ -44,12 +45,11 @@ HeadlessHost::HeadlessHost(emu::Machine& machine, Console& console, const Option
 
 std::string HeadlessHost::start() {
   if (!options_.mouseScript.empty()) {
-    std::ifstream file(options_.mouseScript);
-    if (!file) return "cannot read the mouse script " + options_.mouseScript;
-    std::stringstream text;
-    text << file.rdbuf();
+    std::string text;
+    if (std::string problem = files::ReadWholeFile(options_.mouseScript, text); !problem.empty())
+      return options_.mouseScript + ": " + problem;
     std::map<uint32_t, std::tuple<int, int, uint16_t>> entries;
-    if (std::string problem = ParseMouseScript(text.str(), entries); !problem.empty())
+    if (std::string problem = ParseMouseScript(text, entries); !problem.empty())
       return options_.mouseScript + ":" + problem.substr(5);
     for (auto& [frame, entry] : entries)
       mouseScript_[frame] = {std::get<0>(entry), std::get<1>(entry), std::get<2>(entry)};

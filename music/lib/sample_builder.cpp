@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "effect_rules.h"
+#include "input_file.h"
 #include "source_error.h"
 #include "wav_file.h"
 
@@ -106,9 +105,10 @@ class Builder {
 
   std::vector<std::int8_t> readWav() const {
     std::filesystem::path path = context_.baseDirectory / recipe_.wavPath->value;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(recipe_.wavPath->where, "cannot open " + path.string());
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string file;
+    if (std::string problem = files::ReadWholeFile(path, file); !problem.empty())
+      fail(recipe_.wavPath->where, "cannot open " + path.string() + ": " + problem);
+    std::vector<std::uint8_t> bytes(file.begin(), file.end());
     if (context_.inputFiles) context_.inputFiles->push_back(path);
     WavAudio audio;
     try {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "file_io.h"
+#include "input_file.h"
 #include "output_file.h"
 #include "modsource.h"
 
@@ -43,16 +43,16 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path source = paths[0];
   const std::filesystem::path output = paths[1];
-  auto text = modsource::ReadWholeFile(source);
-  if (!text) {
-    std::fprintf(stderr, "%s: cannot read the file\n", source.string().c_str());
+  std::string text;
+  if (std::string problem = files::ReadWholeFile(source, text); !problem.empty()) {
+    std::fprintf(stderr, "%s: %s\n", source.string().c_str(), problem.c_str());
     return 1;
   }
   modsource::ParsedSource parsed;
   try {
     modsource::ParseOptions options;
     options.baseDirectory = source.parent_path().empty() ? "." : source.parent_path();
-    parsed = modsource::ParseSource(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()),
+    parsed = modsource::ParseSource(text,
                                     source.string(), options);
   } catch (const modsource::SourceError& error) {
     std::fprintf(stderr, "%s\n", error.what());

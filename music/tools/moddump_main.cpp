@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "file_io.h"
+#include "input_file.h"
 #include "modsource.h"
 
 namespace {
@@ -38,13 +38,14 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  auto bytes = modsource::ReadWholeFile(path);
-  if (!bytes) {
-    std::fprintf(stderr, "%s: cannot read the file\n", path.c_str());
+  std::string bytes;
+  if (std::string problem = files::ReadWholeFile(path, bytes); !problem.empty()) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), problem.c_str());
     return 1;
   }
   try {
-    std::string text = modsource::DumpModule(modsource::ReadModule(*bytes), detail);
+    std::string text =
+        modsource::DumpModule(modsource::ReadModule(std::vector<std::uint8_t>(bytes.begin(), bytes.end())), detail);
     std::fwrite(text.data(), 1, text.size(), stdout);
   } catch (const modsource::ModuleReadError& error) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(), error.what());

@@ -6,6 +6,7 @@
 #include "common/console.h"
 #include "gusplay_options.h"
 #include "live_play.h"
+#include "input_file.h"
 #include "output_file.h"
 #include "player_machine.h"
 #include "recorder/frame_recorder.h"
@@ -19,10 +20,9 @@ using gusplay::PlayerMachine;
 constexpr uintmax_t ShortestModule = 600;
 
 std::string RefusalOf(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return path + ": no such file";
-  uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return path + ": cannot be read";
+  std::string bytes;
+  if (std::string problem = files::ReadWholeFile(path, bytes); !problem.empty()) return path + ": " + problem;
+  size_t size = bytes.size();
   if (size < ShortestModule)
     return path + ": " + std::to_string(size) + " bytes, too short for a module";
   return {};
