@@ -72,12 +72,7 @@ bool WriteIndexedPng(const std::filesystem::path& path, int width, int height, s
     }
   }
   for (int y = 0; y < output.height; ++y) output.rows.push_back(output.pixels.data() + size_t(y) * output.width);
-  std::string failure = files::WriteAtomically(path, [&](const std::filesystem::path& temporary) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(temporary.c_str(), "wb"), std::fclose);
-    if (!file) return false;
-    bool written = WritePng(file.get(), output);
-    return std::fclose(file.release()) == 0 && written;
-  });
+  std::string failure = files::WriteAtomically(path, [&](std::FILE* file) { return WritePng(file, output); });
   if (!failure.empty()) {
     error = failure + (output.error[0] ? std::string(": ") + output.error : std::string());
     return false;

@@ -52,6 +52,20 @@ TEST(Contentc, RefusesABadSourceAndLeavesTheOutputsAlone) {
   EXPECT_FALSE(std::filesystem::exists(magazine.root() / "image.d"));
 }
 
+// The image, its source and its depfile go together: a depfile that cannot
+// be written keeps the older image and source.
+TEST(Contentc, ReplacesNoOutputWhenOneCannotBeWritten) {
+  TestMagazine magazine;
+  magazine.Write("image.img", "earlier image");
+  magazine.Write("image.cpp", "earlier source");
+  std::filesystem::create_directory(magazine.Root() / "image.d");
+  const CommandRun run = RunContentc(magazine);
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.errors.find("image.d"), std::string::npos) << run.errors;
+  EXPECT_EQ(ReadFile(magazine.Root() / "image.img"), "earlier image");
+  EXPECT_EQ(ReadFile(magazine.Root() / "image.cpp"), "earlier source");
+}
+
 TEST(Contentc, PrintsWarningsAndBuilds) {
   TestMagazine magazine;
   magazine.write("issue/article.txt", std::string(44, 'x') + "hidden\n");

@@ -34,12 +34,6 @@ bool ParseOptions(int argc, char** argv, Options& options) {
          !options.image.empty();
 }
 
-bool Write(const std::string& path, std::string_view contents) {
-  std::string error = files::WriteWholeFile(path, contents);
-  if (error.empty()) return true;
-  std::fprintf(stderr, "contentc: %s\n", error.c_str());
-  return false;
-}
 
 }  // namespace
 
@@ -56,10 +50,16 @@ int main(int argc, char** argv) {
   }
   if (!result.image) return 1;
   const content::ContentImageData& image = *result.image;
-  const std::string_view raw(reinterpret_cast<const char*>(image.bytes.data()), image.bytes.size());
-  if (!Write(options.image, raw)) return 1;
-  if (!Write(options.source, content::GenerateImageSource(image))) return 1;
-  if (!options.depfile.empty() && !Write(options.depfile, content::GenerateDepfile(options.source, result.inputs)))
+  // The image, its source and the depfile are replaced together, so a build
+  // never sees a new image with an old depfile.
+  std::vector<std::pair<std::filesystem::path, std::string>> outputs{
+      {options.image, std::string(image.bytes.begin(), image.bytes.end())},
+      {options.source, content::GenerateImageSource(image)}};
+  if (!options.depfile.empty())
+    outputs.push_back({options.depfile, content::GenerateDepfile(options.source, result.inputs)});
+  if (std::string error = files::WriteWholeFiles(outputs); !error.empty()) {
+    std::fprintf(stderr, "contentc: %s\n", error.c_str());
     return 1;
+  }
   return 0;
 }

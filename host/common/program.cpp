@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
 #include "console.h"
+#include "output_file.h"
 
 namespace host {
 
@@ -34,10 +34,9 @@ int RunProgram(const Program& program, int argc, char** argv) {
     return 0;
   }
   if (!options.dumpImage.empty()) {
-    std::ofstream file(options.dumpImage, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(program.image.data()), std::streamsize(program.image.size()));
-    if (!file.flush()) {
-      std::fprintf(stderr, "%s: cannot write %s\n", program.name.c_str(), options.dumpImage.c_str());
+    std::string_view image(reinterpret_cast<const char*>(program.image.data()), program.image.size());
+    if (std::string failure = files::WriteWholeFile(options.dumpImage, image); !failure.empty()) {
+      std::fprintf(stderr, "%s: %s\n", program.name.c_str(), failure.c_str());
       return 1;
     }
     return 0;

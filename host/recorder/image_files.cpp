@@ -5,18 +5,12 @@
 #include "output_file.h"
 
 #include <cstdio>
-#include <memory>
 
 namespace host {
 
 namespace {
 
-using File = std::unique_ptr<FILE, int (*)(FILE*)>;
-
-
-bool WritePngTo(const std::string& path, const uint32_t* pixels, int width, int height) {
-  File file(std::fopen(path.c_str(), "wb"), std::fclose);
-  if (!file) return false;
+bool WritePngTo(std::FILE* file, const uint32_t* pixels, int width, int height) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -28,7 +22,7 @@ bool WritePngTo(const std::string& path, const uint32_t* pixels, int width, int 
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file.get());
+  png_init_io(png, file);
   png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -43,15 +37,14 @@ bool WritePngTo(const std::string& path, const uint32_t* pixels, int width, int 
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fflush(file.get()) == 0;
+  return true;
 }
 
 }  // namespace
 
 bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height) {
-  return files::WriteAtomically(path, [&](const std::filesystem::path& temporary) {
-           return WritePngTo(temporary.string(), pixels, width, height);
-         }).empty();
+  return files::WriteAtomically(path, [&](std::FILE* file) { return WritePngTo(file, pixels, width, height); })
+      .empty();
 }
 
 bool ReadPng(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height) {

@@ -59,19 +59,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<std::uint8_t> bytes = modsource::WriteModule(parsed.module);
-  std::string problem = files::WriteWholeFile(output, std::string(bytes.begin(), bytes.end()));
-  if (!problem.empty()) {
-    std::fprintf(stderr, "modbuild: %s\n", problem.c_str());
-    return 1;
-  }
+  // The module and its depfile are replaced together.
+  std::vector<std::pair<std::filesystem::path, std::string>> outputs{{output, std::string(bytes.begin(), bytes.end())}};
   if (!depfile.empty()) {
     std::string rule = files::EscapeForDepfile(output.string()) + ": " + files::EscapeForDepfile(source.string());
     for (const auto& input : parsed.inputFiles) rule += " " + files::EscapeForDepfile(input.string());
-    problem = files::WriteWholeFile(depfile, rule + "\n");
-    if (!problem.empty()) {
-      std::fprintf(stderr, "modbuild: %s\n", problem.c_str());
-      return 1;
-    }
+    outputs.push_back({depfile, rule + "\n"});
+  }
+  if (std::string problem = files::WriteWholeFiles(outputs); !problem.empty()) {
+    std::fprintf(stderr, "modbuild: %s\n", problem.c_str());
+    return 1;
   }
   if (printLength) {
     modsource::SongTiming timing = modsource::MeasureSong(parsed.module);

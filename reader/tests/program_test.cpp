@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -80,6 +81,21 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedCheck{"MixingNoMouse", MIXING_READER, "mouse=0",
                                   "ERR001: No mouse driver detected !\n\r"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// At a file-size limit the image is not written half: the older one stays,
+// and nothing else is left in the folder.
+TEST_F(ReaderProgram, DumpImageAtASizeLimitLeavesTheOlderImage) {
+  std::ofstream(dir_ / "content.img") << "older";
+  Outcome result = run("cd " + dir_.string() + " && ulimit -f 16 && " + READER + " --dump-image content.img 2>&1");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.output.find("cannot write content.img"), std::string::npos) << result.output;
+  std::ifstream image(dir_ / "content.img");
+  std::string text((std::istreambuf_iterator<char>(image)), {});
+  EXPECT_EQ(text, "older");
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_)) ++entries;
+  EXPECT_EQ(entries, 2u) << "back.txt and content.img";
+}
 
 TEST_F(ReaderProgram, EndOfInputAtThePromptEndsWithAMessage) {
   Outcome result = RunCommand(in("xyz") + "< keys.txt 2>&1");
