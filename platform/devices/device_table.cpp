@@ -1,6 +1,7 @@
 #include "devices/device_table.h"
 
 #include <charconv>
+#include <iostream>
 
 #include "devices/gf1.h"
 #include "devices/lpt_dac.h"
@@ -60,11 +61,48 @@ void InstallParallelDacs(Machine& machine, const std::string& value, SoundDevice
   }
 }
 
+// The card sb=any puts at 210h-260h. The dialog also offers 270h, where a card
+// would share ports with LPT2 at 278h, so none is there; the first access to
+// those ports says once why the music is silent. They answer like empty ones.
+class AnyBlaster : public SoundBlaster {
+ public:
+  AnyBlaster(Machine& machine, uint16_t parallelPort) : note_(parallelPort) {
+    if (parallelPort > LeftOutPort && parallelPort < LeftOutPort + SoundBlaster::PortCount)
+      machine.ports().attach(LeftOutPort, uint16_t(parallelPort - LeftOutPort), note_);
+  }
+
+ private:
+  static constexpr uint16_t LeftOutPort = LastBlasterPort + 0x10;
+
+  class Note : public PortDevice {
+   public:
+    explicit Note(uint16_t parallelPort) : parallelPort_(parallelPort) {}
+    uint8_t in8(uint16_t) override {
+      say();
+      return 0xFF;
+    }
+    void out8(uint16_t, uint8_t) override { say(); }
+
+   private:
+    void say() {
+      if (said_) return;
+      said_ = true;
+      std::cerr << "machine: no Sound Blaster answers at " << std::hex << LeftOutPort
+                << "h: a card there would share ports with LPT2 at " << parallelPort_ << std::dec
+                << "h; no sound from it\n";
+    }
+    uint16_t parallelPort_;
+    bool said_ = false;
+  };
+  Note note_;
+};
+
 // A Sound Blaster Pro answering at whichever base a program uses.
 void InstallBlaster(Machine& machine, const std::string& value, SoundDevices& devices) {
   std::vector<uint16_t> ports = BlasterPorts(value).value_or(std::vector<uint16_t>{});
   if (ports.empty()) return;
-  auto card = std::make_unique<SoundBlaster>();
+  uint16_t lpt2 = machine.memory().read16(Memory::linear(BiosDataSegment, ParallelPortEntries[1]));
+  auto card = value == "any" ? std::make_unique<AnyBlaster>(machine, lpt2) : std::make_unique<SoundBlaster>();
   for (uint16_t port : ports) machine.ports().attach(port, SoundBlaster::PortCount, *card);
   AddSound(machine, devices, std::move(card));
 }

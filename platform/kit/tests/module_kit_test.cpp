@@ -330,8 +330,8 @@ TEST_P(BlasterNote, SaysOnceWhy270hIsSilent) {
   session.kit.stop();
   std::string said = ::testing::internal::GetCapturedStderr();
   const std::string note =
-      "kit: no Sound Blaster answers at 270h: a card there would share ports with LPT2 at 278h; playing without "
-      "sound\n";
+      "machine: no Sound Blaster answers at 270h: a card there would share ports with LPT2 at 278h; no sound from "
+      "it\n";
   EXPECT_EQ(said, GetParam().noted ? note : "");
   EXPECT_EQ(session.machine.console().output.find("278"), std::string::npos);
 }
