@@ -1,10 +1,38 @@
 #include "speaker.h"
 
+#include <algorithm>
+
 namespace emu {
+
+namespace {
+constexpr uint8_t OneShot = 0;
+}  // namespace
 
 int32_t Speaker::Drive::levelAt(Ticks time) const {
   if (!connected) return 0;
   return Pit::outputAt(channel, time, gate) ? Amplitude : -Amplitude;
+}
+
+// The machine renders before each timer interrupt, and a program retriggers
+// the pulse from its handler, so every load is seen here.
+void Speaker::notePulse(const Drive& current) {
+  if (current.channel.mode != OneShot || current.channel.start == pulses_.back().time) return;
+  std::rotate(pulses_.begin(), pulses_.begin() + 1, pulses_.end());
+  pulses_.back() = {current.channel.start, current.channel.count};
+}
+
+bool Speaker::playsPulses(const Drive& current) const {
+  Ticks period = pulses_[3].time - pulses_[2].time;
+  return current.connected && current.gate && current.channel.mode == OneShot && current.channel.running &&
+         pulses_[0].time != 0 && period > 0 && period <= LongestPulsePeriod &&
+         machine_.now() < pulses_[3].time + 2 * period;
+}
+
+int32_t Speaker::pulseLevelAt(Ticks time) const {
+  const Pulse* pulse = &pulses_[0];
+  for (const Pulse& later : pulses_)
+    if (later.time <= time) pulse = &later;
+  return time - std::min(time, pulse->time) < pulse->count ? -Amplitude : Amplitude;
 }
 
 // The machine renders the frames that ended in the time just passed, which
@@ -13,11 +41,12 @@ int32_t Speaker::Drive::levelAt(Ticks time) const {
 void Speaker::render(int32_t* mix, size_t frames) {
   const SystemPort& port = machine_.systemPort();
   Ticks from = machine_.now();
+  Drive current{machine_.pit().channel(2), port.timer2Gate(), port.speakerData()};
+  notePulse(current);
   if (!port.speakerData() && !previous_.connected) {
     previousFrom_ = from;
     return;
   }
-  Drive current{machine_.pit().channel(2), port.timer2Gate(), port.speakerData()};
   addFrames(mix, frames, current, from);
   previous_ = current;
   previousFrom_ = from;
@@ -25,12 +54,21 @@ void Speaker::render(int32_t* mix, size_t frames) {
 
 void Speaker::addFrames(int32_t* mix, size_t frames, const Drive& current, Ticks from) const {
   uint64_t first = FramesBefore(from);
+  bool pulses = playsPulses(current);
+  Ticks period = pulses_[3].time - pulses_[2].time;
   for (size_t i = 0; i < frames; ++i) {
     Ticks start = TickOfFrame(first + i);
     Ticks end = TickOfFrame(first + i + 1);
     int64_t sum = 0;
-    for (Ticks time = start; time < end; ++time)
-      sum += (time < from && time >= previousFrom_ ? previous_ : current).levelAt(time);
+    if (pulses) {
+      // Whole periods up to the frame's end, at least a frame's worth.
+      Ticks span = (end - start + period - 1) / period * period;
+      for (Ticks time = end - span; time < end; ++time) sum += pulseLevelAt(time);
+      start = end - span;
+    } else {
+      for (Ticks time = start; time < end; ++time)
+        sum += (time < from && time >= previousFrom_ ? previous_ : current).levelAt(time);
+    }
     int32_t level = int32_t(sum / int64_t(end - start));
     mix[2 * i] += level;
     mix[2 * i + 1] += level;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "emu/machine.h"
@@ -8,12 +9,20 @@ namespace emu {
 
 // The PC speaker: its cone follows timer channel 2's output while port 61h
 // bit 1 connects it, and rests while it is disconnected. Each output frame
-// is the average of the cone's position over the frame's timer clocks, so a
-// program that modulates the pulse width per sample is heard with as many
-// levels as a frame has clocks (about 25).
+// is the average of the cone's position over the frame's timer clocks; a
+// beep is heard as the square wave it is.
+//
+// A program that plays samples retriggers a one-shot pulse every sample
+// period, its width the sample. The cone is too slow to follow a pulse train
+// at the sample rate and moves with its average, so such a frame is the
+// average over whole periods: as many levels as a period has clocks (27 at
+// 44 kHz), and no pulse train folding back into the audible band as a whine
+// far louder than the music. A full swing is the DACs' full swing.
 class Speaker : public SoundSource {
  public:
-  static constexpr int32_t Amplitude = 12000;
+  static constexpr int32_t Amplitude = 32767;
+  // Pulses retriggered at least this often are heard by their width.
+  static constexpr Ticks LongestPulsePeriod = PitClockHz / 2000;
 
   explicit Speaker(Machine& machine) : machine_(machine) {}
   void render(int32_t* mix, size_t frames) override;
@@ -26,6 +35,14 @@ class Speaker : public SoundSource {
     bool connected = false;
     int32_t levelAt(Ticks time) const;
   };
+  // One retriggering of the one-shot: low for `count` clocks from `time`.
+  struct Pulse {
+    Ticks time = 0;
+    uint32_t count = 0;
+  };
+  void notePulse(const Drive& current);
+  bool playsPulses(const Drive& current) const;
+  int32_t pulseLevelAt(Ticks time) const;
   void addFrames(int32_t* mix, size_t frames, const Drive& current, Ticks from) const;
 
   Machine& machine_;
@@ -33,6 +50,8 @@ class Speaker : public SoundSource {
   // a frame that began before a change is heard with the old setting.
   Drive previous_;
   Ticks previousFrom_ = 0;
+  // The latest pulses, the newest last; enough to cover a frame's periods.
+  std::array<Pulse, 4> pulses_{};
 };
 
 }  // namespace emu

@@ -95,10 +95,11 @@ void Machine::advanceTo(Ticks target) {
 
 void Machine::renderSound(Ticks from, Ticks to) {
   size_t frames = size_t(FramesBefore(to) - FramesBefore(from));
-  if (frames == 0) return;
   mix_.assign(frames * 2, 0);
+  // Sources see every stretch of time, even one that ends no frame: the
+  // speaker takes note of each pulse a program starts.
   for (SoundSource* source : soundSources_) source->render(mix_.data(), frames);
-  if (!recording_) return;
+  if (frames == 0 || !recording_) return;
   size_t start = sound_.size();
   sound_.resize(start + frames * 2);
   for (size_t i = 0; i < frames * 2; ++i)

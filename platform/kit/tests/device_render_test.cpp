@@ -2,6 +2,8 @@
 // machine: what each device's output is like.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numeric>
 #include <set>
 
 #include "kit_session.h"
@@ -76,6 +78,37 @@ TEST_P(DeviceRender, LevelsFollowTheDevicesResolution) {
 
 INSTANTIATE_TEST_SUITE_P(EveryDevice, DeviceRender, ::testing::ValuesIn(Devices),
                          [](const auto& info) { return info.param.name; });
+
+// The level of a render around its mean, in dB of a 16-bit sample.
+double LevelDb(const std::vector<int16_t>& sound) {
+  double mean = std::accumulate(sound.begin(), sound.end(), 0.0) / double(sound.size());
+  double power = 0;
+  for (int16_t sample : sound) power += (sample - mean) * (sample - mean);
+  return 10 * std::log10(power / double(sound.size()));
+}
+
+std::vector<int16_t> RenderSecond(const std::string& keys) {
+  KitSession session(keys, kit_test::MagazineModule());
+  session.kit.start();
+  std::vector<int16_t> sound = session.machine.record(Second);
+  session.kit.stop();
+  return sound;
+}
+
+class Loudness : public ::testing::TestWithParam<char> {};
+
+// Changing from a DAC to the speaker does not jump in loudness, whatever the
+// replay rate: the speaker's pulse train is heard by its width, not as a
+// whine folded back from above half the output rate.
+TEST_P(Loudness, OfTheSpeakerIsTheDacsWithinAFewDb) {
+  double dac = LevelDb(RenderSecond(std::string("1") + GetParam()));
+  double speaker = LevelDb(RenderSecond(std::string("4") + GetParam()));
+  EXPECT_GT(dac, 50) << "the music is heard";
+  EXPECT_NEAR(speaker, dac, 3.0) << "rate key " << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRate, Loudness, ::testing::ValuesIn(std::string("123456789CH")),
+                         [](const auto& info) { return std::string("Key") + info.param; });
 
 struct BandCase {
   char rateKey;
