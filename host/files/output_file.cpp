@@ -16,9 +16,7 @@ namespace {
 
 constexpr int NameAttempts = 100;
 
-std::string CannotWrite(const std::filesystem::path& path, int error) {
-  return "cannot write " + path.string() + ": " + std::strerror(error);
-}
+std::string CannotWrite(const std::filesystem::path& path) { return "cannot write " + path.string(); }
 
 // A short name of its own, whatever the length of the output's name.
 std::filesystem::path TemporaryName(const std::filesystem::path& folder) {
@@ -43,12 +41,12 @@ OutputFile::OutputFile(std::filesystem::path path) : path_(std::move(path)) {
   struct stat existing {};
   if (::stat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
     if (S_ISDIR(existing.st_mode)) {
-      failure_ = "cannot write " + path_.string() + ": it is a directory";
+      failure_ = CannotWrite(path_);
       return;
     }
     int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd >= 0) file_ = fdopen(fd, "wb");
-    if (!file_) failure_ = CannotWrite(path_, errno);
+    if (!file_) failure_ = CannotWrite(path_);
     if (fd >= 0 && !file_) ::close(fd);
     return;
   }
@@ -58,43 +56,42 @@ OutputFile::OutputFile(std::filesystem::path path) : path_(std::move(path)) {
     int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) {
-      failure_ = CannotWrite(path_, errno);
+      failure_ = CannotWrite(path_);
       return;
     }
     temporary_ = candidate;
     file_ = fdopen(fd, "wb");
     if (!file_) {
-      failure_ = CannotWrite(path_, errno);
+      failure_ = CannotWrite(path_);
       ::close(fd);
       discard();
     }
     return;
   }
-  failure_ = "cannot write " + path_.string() + ": no free temporary name beside it";
+  failure_ = CannotWrite(path_);
 }
 
 OutputFile::~OutputFile() { discard(); }
 
 void OutputFile::write(const void* bytes, size_t count) {
-  if (failure_.empty() && std::fwrite(bytes, 1, count, file_) != count) failure_ = CannotWrite(path_, errno);
+  if (failure_.empty() && std::fwrite(bytes, 1, count, file_) != count) failure_ = CannotWrite(path_);
 }
 
 void OutputFile::writeAt(long offset, const void* bytes, size_t count) {
   if (!failure_.empty()) return;
   long end = std::ftell(file_);
   if (end < 0 || std::fseek(file_, offset, SEEK_SET) != 0) {
-    failure_ = CannotWrite(path_, errno);
+    failure_ = CannotWrite(path_);
     return;
   }
   write(bytes, count);
-  if (failure_.empty() && std::fseek(file_, end, SEEK_SET) != 0) failure_ = CannotWrite(path_, errno);
+  if (failure_.empty() && std::fseek(file_, end, SEEK_SET) != 0) failure_ = CannotWrite(path_);
 }
 
 std::string OutputFile::finishWriting() {
-  if (!file_) return failure_.empty() ? "cannot write " + path_.string() : failure_;
-  errno = 0;
-  if (failure_.empty() && (std::fflush(file_) != 0 || std::ferror(file_))) failure_ = CannotWrite(path_, errno ? errno : EIO);
-  if (std::fclose(file_) != 0 && failure_.empty()) failure_ = CannotWrite(path_, errno);
+  if (!file_) return failure_.empty() ? CannotWrite(path_) : failure_;
+  if (failure_.empty() && (std::fflush(file_) != 0 || std::ferror(file_))) failure_ = CannotWrite(path_);
+  if (std::fclose(file_) != 0 && failure_.empty()) failure_ = CannotWrite(path_);
   file_ = nullptr;
   return failure_;
 }
