@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -12,7 +13,8 @@ namespace host {
 
 // The machine's clock in real time. On an audio device the device is the
 // clock: each block of sound it asks for runs the machine exactly that far,
-// so the handlers' port writes land at the sample they belong to. Without a
+// so the handlers' port writes land at the sample they belong to, but never
+// more than the device's buffer ahead of the wall clock. Without a
 // device a thread runs the clock at the same pace, silently. The recorder, if
 // any, gets the sound either way.
 class AudioClock {
@@ -36,8 +38,12 @@ class AudioClock {
   FrameRecorder* recorder_;
   uint32_t device_ = 0;
   uint64_t framesPlayed_ = 0;  // audio thread only
+  uint64_t firstFrame_ = 0;
+  uint64_t framesAhead_ = 0;  // the device's buffer
+  std::chrono::steady_clock::time_point startedAt_;
   std::thread silentClock_;
   std::atomic<bool> stopClock_{false};
+  std::atomic<bool> closing_{false};
 };
 
 }  // namespace host
