@@ -76,7 +76,20 @@ struct Tool {
 
 std::string Q(const std::string& text) { return "'" + text + "'"; }
 
-const std::string Contentc = std::string(CONTENTC) + " --art art --issue issue --source o.cpp --image o.img ";
+enum class Folder { Issue, Art };
+
+// contentc on copies of the sources with `file` in `folder` a link to the bad path.
+Tool ContentcWith(const char* name, Folder folder, const char* file) {
+  return {name,
+          [folder, file](const std::string& bad) {
+            if (folder == Folder::Issue) CopyWithLink(ISSUE, "issue", file, bad);
+            else fs::copy(ISSUE, "issue", fs::copy_options::recursive);
+            if (folder == Folder::Art) CopyWithLink(ART, "art", file, bad);
+            else fs::copy(ART, "art", fs::copy_options::recursive);
+            return std::string(CONTENTC) + " --art art --issue issue --source o.cpp --image o.img";
+          },
+          file};
+}
 
 const Tool InputTools[] = {
     {"moddump", [](const std::string& bad) { return std::string(MODDUMP) + " " + Q(bad); }},
@@ -87,34 +100,10 @@ const Tool InputTools[] = {
      [](const std::string& bad) {
        return std::string(READER) + " --headless --max-frames 3 --mouse-script " + Q(bad);
      }},
-    {"ContentcMagazine",
-     [](const std::string& bad) {
-       CopyWithLink(ISSUE, "issue", "magazine.txt", bad);
-       fs::copy(ART, "art", fs::copy_options::recursive);
-       return Contentc;
-     },
-     "magazine.txt"},
-    {"ContentcFont",
-     [](const std::string& bad) {
-       fs::copy(ISSUE, "issue", fs::copy_options::recursive);
-       CopyWithLink(ART, "art", "font.txt", bad);
-       return Contentc;
-     },
-     "font.txt"},
-    {"ContentcPicture",
-     [](const std::string& bad) {
-       fs::copy(ISSUE, "issue", fs::copy_options::recursive);
-       CopyWithLink(ART, "art", "background.png", bad);
-       return Contentc;
-     },
-     "background.png"},
-    {"ContentcPage",
-     [](const std::string& bad) {
-       CopyWithLink(ISSUE, "issue", "short.txt", bad);
-       fs::copy(ART, "art", fs::copy_options::recursive);
-       return Contentc;
-     },
-     "short.txt"},
+    ContentcWith("ContentcMagazine", Folder::Issue, "magazine.txt"),
+    ContentcWith("ContentcFont", Folder::Art, "font.txt"),
+    ContentcWith("ContentcPicture", Folder::Art, "background.png"),
+    ContentcWith("ContentcPage", Folder::Issue, "short.txt"),
     {"PACKRUN", [](const std::string& bad) { return std::string(PACKRUN) + " " + Q(bad); }, nullptr},
     {"UNPACKRUN", [](const std::string& bad) { return std::string(UNPACKRUN) + " " + Q(bad) + " out.bin"; },
      nullptr},
