@@ -60,21 +60,23 @@ int RunProgram(const Program& program, int argc, char** argv) {
   std::vector<std::unique_ptr<emu::SoundSource>> devices;
   if (program.installDevices) program.installDevices(machine, devices);
 
-  // The machine is bound, locked and loaded before the front end starts: its
-  // clock (the audio device's thread) may run machine code from then on, and
-  // waits for the lock until the program first waits.
+  // The machine is bound and loaded before the front end starts: its clock
+  // (the audio device's thread) may run machine code from then on, under the
+  // machine's lock, which the start itself does not hold, as the device's
+  // own lock comes first there.
   emu::BindScope bind(machine);
   std::unique_lock lock(machine.lock());
   if (machine.loadProgram(program.image, program.relocations, tail) != 0) {
     std::fprintf(stderr, "%s: Program too big to fit in memory\n", program.name.c_str());
     return 1;
   }
+  lock.unlock();
   std::unique_ptr<FrontEnd> frontEnd = kind->make(machine, console, options);
   if (std::string failure = frontEnd->start(); !failure.empty()) {
-    lock.unlock();
     std::fprintf(stderr, "%s: %s\n", program.name.c_str(), failure.c_str());
     return 1;
   }
+  lock.lock();
   // Input that ends while the program waits for a key gives it no key and
   // asks it to end; it ends through its normal shutdown.
   int status = program.entry();
