@@ -83,7 +83,7 @@ std::optional<Picture> ReadPictureSource(const std::filesystem::path& path,
   const SourceLocation fileStart{displayName, 1, 1};
   std::string bytes;
   if (std::string problem = files::ReadWholeFile(path, bytes); !problem.empty()) {
-    log.Error(fileStart, "cannot open the picture: " + problem);
+    log.error(fileStart, "cannot open the picture: " + problem);
     return std::nullopt;
   }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fmemopen(bytes.data(), bytes.size(), "rb"), std::fclose);

@@ -56,14 +56,14 @@ TEST(Contentc, RefusesABadSourceAndLeavesTheOutputsAlone) {
 // be written keeps the older image and source.
 TEST(Contentc, ReplacesNoOutputWhenOneCannotBeWritten) {
   TestMagazine magazine;
-  magazine.Write("image.img", "earlier image");
-  magazine.Write("image.cpp", "earlier source");
-  std::filesystem::create_directory(magazine.Root() / "image.d");
+  magazine.write("image.img", "earlier image");
+  magazine.write("image.cpp", "earlier source");
+  std::filesystem::create_directory(magazine.root() / "image.d");
   const CommandRun run = RunContentc(magazine);
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.errors.find("image.d"), std::string::npos) << run.errors;
-  EXPECT_EQ(ReadFile(magazine.Root() / "image.img"), "earlier image");
-  EXPECT_EQ(ReadFile(magazine.Root() / "image.cpp"), "earlier source");
+  EXPECT_EQ(ReadFile(magazine.root() / "image.img"), "earlier image");
+  EXPECT_EQ(ReadFile(magazine.root() / "image.cpp"), "earlier source");
 }
 
 TEST(Contentc, PrintsWarningsAndBuilds) {

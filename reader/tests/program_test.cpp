@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 // and nothing else is left in the folder.
 TEST_F(ReaderProgram, DumpImageAtASizeLimitLeavesTheOlderImage) {
   std::ofstream(dir_ / "content.img") << "older";
-  Outcome result = run("cd " + dir_.string() + " && ulimit -f 16 && " + READER + " --dump-image content.img 2>&1");
+  Outcome result = RunCommand("cd " + dir_.string() + " && ulimit -f 16 && " + READER + " --dump-image content.img 2>&1");
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.output.find("cannot write content.img"), std::string::npos) << result.output;
   std::ifstream image(dir_ / "content.img");
