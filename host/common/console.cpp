@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <string>
+
+#include "code_page_437.h"
 
 namespace host {
 
@@ -27,7 +30,7 @@ extern "C" void OnInterrupt(int) {
 
 }  // namespace
 
-Console::Console() {
+Console::Console() : utf8Terminal_(TerminalShowsUtf8()) {
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
@@ -43,8 +46,15 @@ Console::~Console() {
   signal(SIGTERM, SIG_DFL);
 }
 
+// A terminal that speaks UTF-8 shows the PC's own characters; a pipe or a
+// file gets the program's bytes as they are.
 void Console::write(const char* bytes, size_t count) {
-  std::fwrite(bytes, 1, count, stdout);
+  if (utf8Terminal_) {
+    std::string text = Utf8FromCodePage437({bytes, count});
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  } else {
+    std::fwrite(bytes, 1, count, stdout);
+  }
   std::fflush(stdout);
 }
 

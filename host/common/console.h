@@ -27,6 +27,7 @@ class Console {
 
  private:
   bool inputEnded_ = false;
+  bool utf8Terminal_;
 };
 
 }  // namespace host

@@ -75,6 +75,8 @@ std::string ParseOptions(int argc, const char* const* argv, OptionSet set, Optio
       options.fullscreen = true;
     } else if (graphics && arg == "--square-pixels") {
       options.squarePixels = true;
+    } else if (graphics && arg == "--raw-buttons") {
+      options.rawButtons = true;
     } else {
       return "unknown option " + arg;
     }
@@ -104,6 +106,10 @@ std::string OptionsHelp(OptionSet set) {
         "  --scale N                fixed scale factor instead of fitting the window\n"
         "  --fullscreen             start in full screen (F11 or Alt+Enter toggles)\n"
         "  --square-pixels          square pixels instead of the monitor's 4:3 shape\n"
+        "  --raw-buttons            the pointer's buttons as they are: held down, a button\n"
+        "                           acts again each time the program is ready (after a page\n"
+        "                           turn, 8 frames); without it a press acts once, and\n"
+        "                           holding repeats after 0.4 s\n"
         "Headless runs (no window, virtual time, same input gives the same output):\n"
         "  --headless               no window; one thread on virtual time\n"
         "  --mouse-script FILE      lines 'FRAME X Y BUTTONS': from that frame on the mouse\n"

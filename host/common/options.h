@@ -23,6 +23,7 @@ struct Options {
   int scale = 0;  // 0: fit the window
   bool fullscreen = false;
   bool squarePixels = false;
+  bool rawButtons = false;  // the window tells the driver the buttons as they are
   std::string dumpImage;  // write the program image there and end
   std::vector<std::string> arguments;  // what is not an option
 };

@@ -1,6 +1,7 @@
 #include "audio_clock.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <chrono>
 #include <cstring>
@@ -12,6 +13,12 @@
 namespace host {
 
 namespace {
+
+// SDL reaches ALSA through the same library; its own messages on standard
+// error (a missing card, each device tried) say nothing the note after a
+// failed start does not.
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
 constexpr int BlockFrames = 512;
 // The device's buffer as the clock counts it: the blocks a device fills
 // ahead of what it plays, with room for a late audio thread.
@@ -20,6 +27,7 @@ constexpr uint64_t BufferBlocks = 4;
 
 std::string AudioClock::play() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  snd_lib_error_set_handler(IgnoreAlsaMessage);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
   SDL_AudioSpec wanted{};
   wanted.freq = int(emu::OutputRateHz);

@@ -35,7 +35,8 @@ WindowHost::WindowHost(emu::Machine& machine, Console& console, const Options& o
       options_(options),
       recorder_(options),
       clock_(machine, &recorder_),
-      shownScreen_(emu::Machine::ScreenBytes) {}
+      shownScreen_(emu::Machine::ScreenBytes),
+      buttonRepeat_(options.rawButtons ? ButtonRepeat::WhileHeld : ButtonRepeat::LikeAKey) {}
 
 WindowHost::~WindowHost() {
   clock_.stop();
@@ -202,10 +203,12 @@ void WindowHost::pumpEvents() {
                        : event.button.button == SDL_BUTTON_RIGHT ? 2
                        : event.button.button == SDL_BUTTON_MIDDLE ? 4
                                                                   : 0;
+        uint16_t before = buttons_;
         buttons_ = uint16_t(event.type == SDL_MOUSEBUTTONDOWN ? buttons_ | bit : buttons_ & ~bit);
+        if (buttons_ & ~before) pressRetrace_ = machine_.retraceCount();
         point = ScreenPixelAt(picture_, event.button.x, event.button.y);
         machine_.mouse().hostMoved(point.x, point.y);
-        machine_.mouse().hostButtons(buttons_);
+        machine_.mouse().hostButtons(shownButtons());
         break;
       }
       case SDL_KEYDOWN: {
@@ -217,6 +220,12 @@ void WindowHost::pumpEvents() {
         break;
     }
   }
+  // A button held since an earlier frame is shown or hidden as time passes.
+  machine_.mouse().hostButtons(shownButtons());
+}
+
+uint16_t WindowHost::shownButtons() const {
+  return ButtonsShown(buttons_, machine_.retraceCount() - pressRetrace_, buttonRepeat_);
 }
 
 }  // namespace host

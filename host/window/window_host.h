@@ -11,6 +11,7 @@
 #include "common/console.h"
 #include "common/front_end.h"
 #include "recorder/frame_recorder.h"
+#include "window/button_repeat.h"
 #include "common/options.h"
 #include "common/screen.h"
 #include "emu/machine.h"
@@ -59,7 +60,11 @@ class WindowHost : public FrontEnd {
   std::array<uint8_t, 768> shownPalette_{};
   bool redrawNeeded_ = true;
   std::chrono::steady_clock::time_point nextRetrace_;
-  uint16_t buttons_ = 0;
+  uint16_t shownButtons() const;
+
+  uint16_t buttons_ = 0;  // as the host mouse holds them
+  uint32_t pressRetrace_ = 0;  // the retrace at which a button last went down
+  ButtonRepeat buttonRepeat_;
   bool quit_ = false;
 };
 

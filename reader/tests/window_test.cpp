@@ -96,6 +96,15 @@ TEST_F(ReaderWindow, ShowsTheMenuAndAHostClickOpensASection) {
   std::this_thread::sleep_for(1500ms);
   EXPECT_EQ(wrongPixels((dir_ / "section.png").string(), left, top), 0);
 
+  // A press of 0.3 s on back acts once, as a key would: it climbs to the main
+  // menu, not on out of the magazine.
+  const int backX = 303, backY = 64;
+  system(("xdotool mousemove --window " + window + " " + std::to_string(2 * backX) + " " +
+          std::to_string(2 * backY) + " mousedown 1 sleep 0.3 mouseup 1")
+             .c_str());
+  std::this_thread::sleep_for(1000ms);
+  EXPECT_EQ(kill(pid, 0), 0) << "one press left the magazine";
+
   // Ctrl-C ends the program through its orderly shutdown (no window manager
   // runs here to turn a close click into a close request).
   kill(pid, SIGINT);
