@@ -9,6 +9,17 @@ namespace {
 // Offsets of the data group, where every near pointer points.
 uint16_t Near(const void* pointer) { return uint16_t(reinterpret_cast<uint32_t>(pointer)); }
 
+constexpr int TrueNameBytes = 128;
+
+// 60h: the fully qualified form of `name` (drive, folders, the name as DOS
+// keeps it); false when DOS refuses the name.
+bool TrueName(const char* name, char (&out)[TrueNameBytes]) {
+  uint16_t ax = 0x6000;
+  bool failed;
+  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "S"(Near(name)), "D"(Near(out)) : "memory");
+  return !failed;
+}
+
 }  // namespace
 
 void PrintString(const char* text) {
@@ -144,6 +155,18 @@ uint16_t Delete(const char* name) {
   bool failed;
   asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "d"(Near(name)) : "memory");
   return failed ? ax : 0;
+}
+
+// A DOS file has one name: two names are one file's when their fully
+// qualified forms are equal.
+bool SameFile(const char* first, const char* second) {
+  char a[TrueNameBytes], b[TrueNameBytes];
+  if (!TrueName(first, a) || !TrueName(second, b)) return false;
+  for (int i = 0; i < TrueNameBytes; ++i) {
+    if (a[i] != b[i]) return false;
+    if (a[i] == 0) return true;
+  }
+  return true;
 }
 
 uint16_t ProgramSegment() {

@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // LAUNCH.EXE leaves the tool a block that can grow to exactly its 8125
 // paragraphs and the two buffers of 4096 with their headers, or one paragraph
-// less; the host machine with too little memory gives the same refusal.
+// less, when the block still grows but the buffers do not fit; the host
+// machine with room for the block alone gives the same refusal.
 struct MemoryCase {
   const char* name;
   friend void PrintTo(const MemoryCase& c, std::ostream* out) { *out << c.name; }
@@ -84,7 +85,7 @@ TEST_P(DosPackRunMemory, MatchesTheHostBuild) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DosPackRunMemory,
     ::testing::Values(MemoryCase{"ExactlyEnough", "/F:3FBF", ""},
-                      MemoryCase{"OneParagraphLess", "/F:3FBE", "--machine memory=100"}),
+                      MemoryCase{"OneParagraphLess", "/F:3FBE", "--machine memory=200"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class DosRoundTrip : public InTempDirectory {};

@@ -27,11 +27,11 @@ TEST_F(Executables, PackAndUnpackWithStatusZero) {
 // The tools' help names the one machine key that changes what they do.
 TEST_F(Executables, HelpListsOnlyTheMemoryKey) {
   for (const char* program : {PACKRUN_PATH, UNPACKRUN_PATH}) {
-    Outcome help = RunExecutable(program, "--help");
+    dosbox::CommandRun help = dosbox::RunHost(program, "--help");
     EXPECT_EQ(help.status, 0) << program;
-    EXPECT_NE(help.output.find("--machine memory=KB"), std::string::npos) << help.output;
+    EXPECT_NE(help.console.find("--machine memory=KB"), std::string::npos) << help.console;
     for (const char* key : {"cpu=", "v86=", "vga=", "mouse=", "gus=", "lpt=", "sb=", "speaker="})
-      EXPECT_EQ(help.output.find(key), std::string::npos) << program << " lists " << key;
+      EXPECT_EQ(help.console.find(key), std::string::npos) << program << " lists " << key;
   }
 }
 

@@ -95,9 +95,9 @@ uint16_t MoveFilePointer(uint16_t handle, Seek origin, uint32_t distance,
                          uint32_t& position);
 uint16_t Close(uint16_t handle);
 uint16_t Delete(const char* name);
-// True when both names reach one existing file. On DOS that is when their fully
-// qualified names (60h) are equal; where a file can have several names (links
-// on the host), it is the file itself that is compared.
+// True when both names are names of one file. On DOS that is when their fully
+// qualified forms (60h) are equal; where a file can have several names (links
+// on the host), the existing files themselves are compared.
 bool SameFile(const char* first, const char* second);
 // 62h: the program segment prefix of the running program; its command tail is
 // at offset 80h (length byte, text, carriage return), and the program image
