@@ -9,22 +9,15 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <vector>
 
+#include "file_contents.h"
 #include "output_file.h"
 #include "wav_writer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 uint32_t Le32(const std::string& bytes, size_t at) {
   return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
