@@ -135,6 +135,28 @@ void ClickIn(dosbox::Window& window, Click at) {
   window.wait(0.5);
 }
 
+// The click on the main menu's back button lets go on the button: the program
+// ends at the press, and a next run in the same DOS, ready within about 0.2 s
+// when it has no module to load, would take a button still held as a click at
+// its pointer's starting place.
+void SignOffClick(dosbox::Window& window) {
+  window.moveTo(Done.x, Done.y);
+  window.wait(0.1);
+  window.press();
+  window.wait(0.1);
+  window.release();
+  window.wait(0.5);
+}
+
+// The magazine's screen is up once DOSBox's pictures are 320x200 (a module
+// that takes long to load delays it); the page is revealed well within the
+// half second after.
+void AwaitMagazine(dosbox::Window& window) {
+  EXPECT_TRUE(window.awaitScreen(320, 200, 20)) << "the magazine's screen never came";
+  window.moveTo(NeutralX, NeutralY);
+  window.wait(0.5);
+}
+
 // One path for both machines: screens to compare and clicks between them.
 struct Step {
   const char* screen;  // a screen to compare, or null for a click
@@ -176,9 +198,7 @@ TEST(DosReader, WalkGivesTheHostFramesAndConsole) {
   std::vector<std::string> screens;
   std::vector<std::vector<uint32_t>> shots;
   dosbox::Drive drive{RangeX, RangeY, [&](dosbox::Window& window) {
-                        window.wait(1.0);  // the start-up check's pauses
-                        window.moveTo(NeutralX, NeutralY);
-                        window.wait(0.5);
+                        AwaitMagazine(window);
                         for (const Step& step : Walk) {
                           if (!step.screen) {
                             ClickIn(window, step.click);
@@ -238,10 +258,8 @@ TEST_P(DosReaderMusic, SignsOffAsOnTheHostTwice) {
   else if (c.module) fs::copy_file(MODULE_FILE, dos.folder() / "TOMBREL.MO5");
   dosbox::Drive drive{RangeX, RangeY, [](dosbox::Window& window) {
                         for (int run = 0; run < 2; ++run) {
-                          window.wait(1.5);  // the start-up check's pauses
-                          window.moveTo(NeutralX, NeutralY);
-                          window.wait(0.5);
-                          ClickIn(window, Done);
+                          AwaitMagazine(window);
+                          SignOffClick(window);
                         }
                       }};
   std::vector<dosbox::CommandRun> runs = dos.runInWindow(
@@ -255,16 +273,13 @@ TEST_P(DosReaderMusic, SignsOffAsOnTheHostTwice) {
   }
 }
 
+// The damaged module's header promises fifteen samples of 39578 bytes that
+// the file does not hold; the loader puts them on the card all the same, some
+// 3 s of card writes at 20000 cycles before the magazine shows.
 INSTANTIATE_TEST_SUITE_P(
-    BadMusic, DosReaderMusic, ::testing::Values(MusicCase{"NoCardAtThePort", true, "", "4", "gus=220"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// Known fault, still open: with no module or a damaged one, MAGREADG.EXE never
-// gets to the sign-off in DOSBox (the host build does). Run these with
-// --gtest_also_run_disabled_tests while mending it.
-INSTANTIATE_TEST_SUITE_P(
-    DISABLED_BadModule, DosReaderMusic,
-    ::testing::Values(MusicCase{"NoModule", false, "", "2", "gus=220"},
+    BadMusic, DosReaderMusic,
+    ::testing::Values(MusicCase{"NoCardAtThePort", true, "", "4", "gus=220"},
+                      MusicCase{"NoModule", false, "", "2", "gus=220"},
                       MusicCase{"DamagedModule", true, std::string(1500, 'M'), "2", "gus=220"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -179,6 +180,17 @@ std::vector<fs::path> Captures(const fs::path& folder, const std::string& extens
   return files;
 }
 
+// Width and height from a PNG file's header chunk; 0 x 0 when it is none.
+std::pair<int, int> PngSize(const fs::path& png) {
+  unsigned char header[24] = {};
+  std::ifstream(png, std::ios::binary).read(reinterpret_cast<char*>(header), sizeof header);
+  if (std::string(reinterpret_cast<char*>(header + 12), 4) != "IHDR") return {0, 0};
+  auto word = [&](int at) {
+    return int(header[at]) << 24 | int(header[at + 1]) << 16 | int(header[at + 2]) << 8 | int(header[at + 3]);
+  };
+  return {word(16), word(20)};
+}
+
 }  // namespace
 
 fs::path Window::screenshot() {
@@ -193,6 +205,13 @@ fs::path Window::screenshot() {
     Sleep(0.02);
   }
   return {};
+}
+
+bool Window::awaitScreen(int width, int height, double seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < deadline)
+    if (PngSize(screenshot()) == std::pair<int, int>{width, height}) return true;
+  return false;
 }
 
 Session::Session(Settings settings) : settings_(std::move(settings)) {

@@ -37,6 +37,9 @@ class Window {
   void wait(double seconds);
   // Ctrl+F5, then the PNG file DOSBox wrote for it (empty when none came).
   std::filesystem::path screenshot();
+  // Screenshots until one is `width` x `height` pixels, as once a program has
+  // set its graphics mode; false when none is within `seconds`.
+  bool awaitScreen(int width, int height, double seconds);
 
  private:
   void xdotool(const std::string& arguments);
