@@ -85,12 +85,25 @@ uint16_t Open(const char* name, Access access, uint16_t& handle) {
 uint16_t Create(const char* name, uint16_t, uint16_t& handle) {
   return BoundMachine().files().create(name, handle);
 }
+namespace {
+
+// DOS moves the bytes through DS:DX, so a buffer that runs past the end of its
+// segment is the same fault as any far access there (DOSBox would carry on
+// into the next segment).
+void CheckTransfer(uint16_t segment, uint16_t offset, uint16_t count) {
+  if (uint32_t(offset) + count > detail::SegmentBytes) detail::OffsetPastSegment(segment, offset, count);
+}
+
+}  // namespace
+
 uint16_t Read(uint16_t handle, uint16_t segment, uint16_t offset, uint16_t count,
               uint16_t& bytesRead) {
+  CheckTransfer(segment, offset, count);
   return BoundMachine().files().read(handle, Memory::linear(segment, offset), count, bytesRead);
 }
 uint16_t Write(uint16_t handle, uint16_t segment, uint16_t offset, uint16_t count,
                uint16_t& bytesWritten) {
+  CheckTransfer(segment, offset, count);
   return BoundMachine().files().write(handle, Memory::linear(segment, offset), count, bytesWritten);
 }
 uint16_t MoveFilePointer(uint16_t handle, Seek origin, uint32_t distance, uint32_t& position) {
