@@ -96,11 +96,14 @@ TEST_F(DosRoundTrip, UnpackGivesTheOriginalBack) {
   dosbox::CommandRun hostPack = dosbox::RunHost(PACKRUN_PATH, "x.bin");
   dosbox::CommandRun hostUnpack = dosbox::RunHost(UNPACKRUN_PATH, "x.RLE y.bin");
 
+  // Under LAUNCH /C, which adds a line for anything of DOS not left as found.
   dosbox::Session dos;
   dos.copy(PACKRUN_EXE);
   dos.copy(UNPACKRUN_EXE);
+  dos.copy(LAUNCH_EXE);
   dos.put("X.BIN", input);
-  std::vector<dosbox::CommandRun> runs = dos.run({"PACKRUN x.bin", "UNPACKRN x.RLE y.bin"});
+  std::vector<dosbox::CommandRun> runs =
+      dos.run({"LAUNCH /C PACKRUN.EXE x.bin", "LAUNCH /C UNPACKRN.EXE x.RLE y.bin"});
   EXPECT_EQ(runs[0].console, hostPack.console);
   EXPECT_EQ(runs[1].console, hostUnpack.console);
   EXPECT_EQ(runs[1].status, hostUnpack.status);
