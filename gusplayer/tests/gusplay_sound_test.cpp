@@ -20,6 +20,9 @@ constexpr double FramesPerMs = emu::OutputRateHz / 1000.0;
 // The card plays 20 voices, at 617400 / 20 frames a second; a frequency value
 // f moves a voice f / 1024 bytes a frame.
 constexpr double CardFramesPerSecond = 617400.0 / 20;
+// The card's sound reaches the output 18 card frames later: the resampler's
+// filter delays it by 16, and it holds back 2.
+constexpr double OutputDelaySeconds = 18 / CardFramesPerSecond;
 
 std::vector<uint8_t> MagazineModuleBytes() {
   std::ifstream file(MAG_MODULE_PATH, std::ios::binary);
@@ -49,14 +52,16 @@ long OnsetNear(const std::vector<int32_t>& mono, long expected) {
   const long window = long(0.25 * FramesPerMs);
   int32_t level = PeakIn(mono, expected, expected + long(20 * FramesPerMs));
   if (level < 400) return TooSoftToTime;
-  // The last quiet window shortly before the note.
+  // The last quiet window shortly before the note, and how loud the quiet
+  // is at its quietest (the last window may hold the first of the rise: the
+  // output's filter starts it a little before the note).
   long quietEnd = -1;
-  int32_t quietPeak = 0;
+  int32_t quietPeak = level;
   for (long start = expected - long(3 * FramesPerMs); start <= expected + long(0.5 * FramesPerMs); ++start) {
     int32_t peak = PeakIn(mono, start, start + window);
     if (peak < level / 20) {
       quietEnd = start + window;
-      quietPeak = peak;
+      quietPeak = std::min(quietPeak, peak);
     }
   }
   if (quietEnd < 0) return NoQuietBeforeTheNote;
@@ -88,7 +93,8 @@ TEST_F(MagazineModule, EveryChannelSoundsAndItsNotesStartOnTheirRows) {
     int checked = 0;
     double worstMs = 0;
     for (const NoteStart& note : notes) {
-      double seconds = SecondsOfCall(note.call + VoicePassDelayCalls) + SilentStartSeconds(*module_, note);
+      double seconds =
+          SecondsOfCall(note.call + VoicePassDelayCalls) + SilentStartSeconds(*module_, note) + OutputDelaySeconds;
       long expected = long(seconds * emu::OutputRateHz);
       if (expected + long(25 * FramesPerMs) > long(render.mono.size())) break;
       long onset = OnsetNear(render.mono, expected);

@@ -1,5 +1,7 @@
 #include "devices/gf1.h"
 
+#include "emu/clock.h"
+
 namespace emu {
 
 namespace {
@@ -118,6 +120,7 @@ class Gf1::DramPort final : public PortDevice {
 
 Gf1::Gf1()
     : memory_(MemoryBytes + 1, 0),
+      resampler_(VoiceServiceHz, 14 * OutputRateHz),
       controlPorts_(std::make_unique<ControlPorts>(*this)),
       voiceSelectPort_(std::make_unique<VoiceSelectPort>(*this)),
       registerSelectPort_(std::make_unique<RegisterSelectPort>(*this)),
@@ -142,8 +145,7 @@ void Gf1::reset() {
   timerControl_ = 0;
   samplingControl_ = 0;
   phase_ = 0;
-  previous_[0] = previous_[1] = 0;
-  current_[0] = current_[1] = 0;
+  resampler_.reset();
 }
 
 void Gf1::attach(PortBus& bus, uint16_t basePort) {

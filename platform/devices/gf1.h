@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "devices/card_resampler.h"
 #include "devices/gf1_voice.h"
 #include "emu/port_bus.h"
 #include "emu/sound_source.h"
@@ -74,12 +75,11 @@ class Gf1 final : public SoundSource {
   uint8_t timerControl_ = 0;
   uint8_t samplingControl_ = 0;
 
-  // Resampling: time is counted in units of 1 / (617400 x 48000) s, so that an
-  // output frame lasts 617400 units and a card frame activeVoices x 48000.
+  // Time is counted in units of 1 / (617400 x 48000) s, so that an output
+  // frame lasts 617400 units and a card frame activeVoices x 48000.
   uint32_t phase_ = 0;
-  int32_t previous_[2] = {0, 0};
-  int32_t current_[2] = {0, 0};
   std::vector<int32_t> cardFrames_;
+  CardResampler resampler_;
 
   std::unique_ptr<PortDevice> controlPorts_;
   std::unique_ptr<PortDevice> voiceSelectPort_;

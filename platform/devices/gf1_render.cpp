@@ -1,5 +1,5 @@
-// The card's sound: voices rendered at the card's frame rate, then resampled
-// to the machine's output rate.
+// The card's sound at its own frame rate: every active voice's frames mixed
+// and clamped to 16 bits.
 #include <algorithm>
 #include <cstring>
 
@@ -9,7 +9,6 @@
 
 #include "devices/gf1.h"
 #include "devices/gf1_gain.h"
-#include "emu/clock.h"
 
 namespace emu {
 
@@ -163,34 +162,6 @@ void Gf1::renderCardFrames(int32_t* frames, size_t count) {
     return;
   }
   for (size_t i = 0; i < 2 * count; ++i) frames[i] = std::clamp(frames[i], -32768, 32767);
-}
-
-// Each output frame lasts VoiceServiceHz units and each card frame
-// activeVoices x OutputRateHz units; an output frame lies between the last two
-// card frames made, weighted by how far it is past the newer one.
-void Gf1::render(int32_t* mix, size_t frames) {
-  const uint32_t cardFrameUnits = uint32_t(activeVoices_) * OutputRateHz;
-  const uint64_t endPhase = phase_ + uint64_t(frames) * VoiceServiceHz;
-  cardFrames_.resize(2 * size_t(endPhase / cardFrameUnits));
-  renderCardFrames(cardFrames_.data(), cardFrames_.size() / 2);
-  const uint64_t reciprocal = (uint64_t(1) << 32) / cardFrameUnits;
-  size_t next = 0;
-  for (size_t frame = 0; frame < frames; ++frame) {
-    phase_ += VoiceServiceHz;
-    while (phase_ >= cardFrameUnits) {
-      phase_ -= cardFrameUnits;
-      for (int channel = 0; channel < 2; ++channel) {
-        previous_[channel] = current_[channel];
-        current_[channel] = cardFrames_[2 * next + channel];
-      }
-      ++next;
-    }
-    int64_t weight = int64_t((phase_ * reciprocal) >> 16);
-    for (int channel = 0; channel < 2; ++channel) {
-      int64_t step = int64_t(current_[channel] - previous_[channel]) * weight;
-      mix[2 * frame + channel] += previous_[channel] + int32_t(step >> 16);
-    }
-  }
 }
 
 }  // namespace emu

@@ -33,6 +33,7 @@ TEST_P(Gf1Pitch, SquareWavePlaysAtTheFrequencyRegistersRate) {
   WriteSquareWave(card, 64 * 64);
   card.powerUp(c.activeVoicesRegister);
   card.play(0, 0, 64 * 64, 0x08, c.frequency);
+  card.render(SettleFrames);  // past the filter's ringing at the onset
   double hz = double(RisingCrossings(card.render(emu::OutputRateHz)));
   EXPECT_NEAR(hz, c.expectedHz, 1.0 + c.expectedHz * 0.002);
 }
@@ -55,8 +56,8 @@ TEST(Gf1Playback, OneShotVoiceStopsAtItsEndAddress) {
   const emu::Gf1Voice& voice = card.card.voice(0);
   EXPECT_TRUE(voice.control & emu::Gf1Stopped);
   EXPECT_EQ(voice.position, 1000u << 9);
-  for (size_t frame = 10; frame < 1500; ++frame) ASSERT_GT(mix[2 * frame], 0) << frame;
-  for (size_t frame = 1600; frame < 4800; ++frame) ASSERT_EQ(mix[2 * frame], 0) << frame;
+  for (size_t frame = SettleFrames; frame < 1555; ++frame) ASSERT_GT(mix[2 * frame], 0) << frame;
+  for (size_t frame = 1555 + SettleFrames; frame < 4800; ++frame) ASSERT_EQ(mix[2 * frame], 0) << frame;
 }
 
 TEST(Gf1Playback, LoopingVoiceGoesBackToTheLoopStart) {
@@ -96,10 +97,12 @@ TEST(Gf1Playback, InterpolatesBetweenNeighbouringBytes) {
   // instead of holding byte 0.
   card.play(0, 0, 2, 0x00, 2, 0xF000, 7);
   std::vector<int32_t> mix = card.render(700);
-  for (size_t frame = 10; frame < 700; ++frame) ASSERT_GT(mix[2 * frame], mix[2 * frame - 2]) << frame;
-  // Output frame 399 lies a quarter past card frame 255: 64 x 255.25 / 512 of
-  // byte 1, at gain 1/2 (F000h) and the left share of pan 7 (0.7303).
-  EXPECT_NEAR(mix[2 * 399], 8168 * 0.5 * 0.7303, 8);
+  for (size_t frame = SettleFrames; frame < 700; ++frame)
+    ASSERT_GT(mix[2 * frame], mix[2 * frame - 2]) << frame;
+  // Output frame 400 shows card frame 400 x 0.643125 - 18 = 239.25: 64 x
+  // 239.25 / 512 of byte 1, at gain 1/2 (F000h) and the left share of pan 7
+  // (0.7303); the filter passes a ramp as it is.
+  EXPECT_NEAR(mix[2 * 400], 64 * 256 * 239.25 / 512 * 0.5 * 0.7303, 8);
 }
 
 }  // namespace

@@ -12,6 +12,11 @@ namespace gf1test {
 
 constexpr uint16_t Base = 0x240;
 constexpr uint32_t FrameRate20 = 30870;  // 617400 / 20 active voices
+// The output's filter delays the card by 16 card frames, and the resampler
+// holds back 2 more: output frame k shows the card at card frame
+// k x card rate / 48000 - 18. A change in the card's sound has passed
+// the filter and settled this many output frames later (at 20 voices or fewer).
+constexpr size_t SettleFrames = 60;
 
 class TestCard {
  public:

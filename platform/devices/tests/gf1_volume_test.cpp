@@ -98,7 +98,7 @@ TEST_P(Gf1Silence, NothingComesOut) {
     case Switch::ConverterOff: card.write8(0x4C, 0x01); break;
   }
   uint32_t before = card.card.voice(0).position;
-  card.render(2);  // the resampler's last card frame
+  card.render(SettleFrames);  // the sound before the switch, through the filter
   for (int32_t value : card.render(4800)) ASSERT_EQ(value, 0);
   uint32_t after = card.card.voice(0).position;
   // With the line output off the voice goes on; without the converter it

@@ -3,6 +3,7 @@
 
 #include "devices/device_table.h"
 #include "emu/machine.h"
+#include "gf1_test_card.h"
 #include "pc/pc.h"
 
 namespace {
@@ -87,9 +88,10 @@ TEST(GusInstall, CardSoundsThroughTheMachinesOutput) {
   machine.takeSound(sound.data(), sound.size() / 2);
   ASSERT_GT(sound.size() / 2, silent + 400);
   for (size_t frame = 0; frame < silent; ++frame) ASSERT_EQ(sound[2 * frame], 0) << frame;
-  // Full left at gain 1/2: 100 x 256 / 2, after the resampler's two card frames.
-  for (size_t frame = silent + 3; frame < sound.size() / 2; ++frame)
-    ASSERT_EQ(sound[2 * frame], 12800) << frame;
+  // Full left at gain 1/2: 100 x 256 / 2, once through the output's filter,
+  // whose 16-bit coefficients sum to 1 within 1/2000 in each of its phases.
+  for (size_t frame = silent + gf1test::SettleFrames; frame < sound.size() / 2; ++frame)
+    ASSERT_NEAR(sound[2 * frame], 12800, 7) << frame;
 }
 
 }  // namespace
