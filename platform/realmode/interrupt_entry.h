@@ -16,7 +16,7 @@ struct EntrySlot {
   FarPointer chainTo;        // +4, the target of the far jump
   uint32_t savedStackPointer;  // +8, the interrupted ESP
   uint16_t savedStackSegment;  // +12, the interrupted SS
-  uint16_t unused;
+  uint16_t depth;  // +14, the calls of this entry under way
 };
 static_assert(sizeof(EntrySlot) == 16, "interrupt_stubs.S addresses slots in 16-byte steps");
 

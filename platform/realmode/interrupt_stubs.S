@@ -2,7 +2,9 @@
 # group, switches to its own stack (the C++ code assumes SS = DS and a 16-bit
 # ESP), runs its slot's handler with the direction flag clear and then either
 # returns from the interrupt or, when the handler returned true, restores
-# everything and far-jumps to the slot's chain target.
+# everything and far-jumps to the slot's chain target. A handler that enables
+# interrupts can be entered again meanwhile: the inner call stays on the
+# stack it finds, and only the outermost one switches stacks and back.
         .code16
         .section .text.interrupt_stubs, "ax"
 
@@ -18,14 +20,19 @@
         movw %cs, %ax
         movw %ax, %ds
         movw %ax, %es
+        incw InterruptEntrySlots + \n * SLOT_BYTES + 14
+        cmpw $1, InterruptEntrySlots + \n * SLOT_BYTES + 14
+        jne 2f
         movl %esp, InterruptEntrySlots + \n * SLOT_BYTES + 8
         movw %ss, InterruptEntrySlots + \n * SLOT_BYTES + 12
         movw %ax, %ss
         movl $InterruptEntryStacks + (\n + 1) * STACK_BYTES, %esp
-        cld
+2:      cld
         calll *InterruptEntrySlots + \n * SLOT_BYTES
+        decw InterruptEntrySlots + \n * SLOT_BYTES + 14
+        jnz 3f
         lssl %cs:InterruptEntrySlots + \n * SLOT_BYTES + 8, %esp
-        testb %al, %al
+3:      testb %al, %al
         popw %gs
         popw %fs
         popw %es

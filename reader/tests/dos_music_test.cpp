@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <complex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +20,7 @@
 
 #include "dosbox_session.h"
 #include "host_run.h"
+#include "spectrum.h"
 #include "wav_file.h"
 
 namespace {
@@ -131,27 +131,6 @@ double OnsetsMatched(const std::vector<int>& clear, const std::vector<int>& othe
   return double(matched) / double(clear.size());
 }
 
-void Fft(std::vector<std::complex<double>>& a) {
-  size_t n = a.size();
-  for (size_t i = 1, j = 0; i < n; ++i) {
-    size_t bit = n >> 1;
-    for (; j & bit; bit >>= 1) j ^= bit;
-    j ^= bit;
-    if (i < j) std::swap(a[i], a[j]);
-  }
-  for (size_t length = 2; length <= n; length <<= 1) {
-    std::complex<double> step = std::polar(1.0, -2 * M_PI / double(length));
-    for (size_t i = 0; i < n; i += length) {
-      std::complex<double> w = 1;
-      for (size_t k = 0; k < length / 2; ++k, w *= step) {
-        std::complex<double> u = a[i + k], v = a[i + k + length / 2] * w;
-        a[i + k] = u + v;
-        a[i + k + length / 2] = u - v;
-      }
-    }
-  }
-}
-
 // The magnitude spectrum of `seconds` of sound from `start`, Hann-windowed
 // and padded to 2^19 points, with the width of one bin in Hz.
 struct Spectrum {
@@ -160,14 +139,11 @@ struct Spectrum {
 };
 
 Spectrum SpectrumOf(const modsource::WavAudio& wav, double start, double seconds) {
-  std::vector<double> mono = wav.mixedToMono();
-  size_t first = size_t(start * wav.rateHz), count = size_t(seconds * wav.rateHz);
-  std::vector<std::complex<double>> points(size_t(1) << 19);
-  for (size_t i = 0; i < count && first + i < mono.size() && i < points.size(); ++i)
-    points[i] = mono[first + i] * (0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(count)));
-  Fft(points);
-  Spectrum spectrum{std::vector<double>(points.size() / 2), double(wav.rateHz) / double(points.size())};
-  for (size_t i = 0; i < spectrum.magnitude.size(); ++i) spectrum.magnitude[i] = std::abs(points[i]);
+  constexpr size_t Points = size_t(1) << 19;
+  Spectrum spectrum{sound::PowerSpectrum(wav.mixedToMono(), size_t(start * wav.rateHz),
+                                         size_t(seconds * wav.rateHz), Points),
+                    double(wav.rateHz) / double(Points)};
+  for (double& bin : spectrum.magnitude) bin = std::sqrt(bin);
   return spectrum;
 }
 

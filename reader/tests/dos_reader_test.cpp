@@ -122,18 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LaunchCase{"OneParagraphLess", "/M /F:7FFF", "mouse=0,memory=300"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A press on the target, then off to where a held button does nothing before
-// the release: a click acts once although a person holds it for several frames.
-void ClickIn(dosbox::Window& window, Click at) {
-  window.moveTo(at.x, at.y);
-  window.wait(0.1);
-  window.press();
-  window.wait(0.06);
-  window.moveTo(NeutralX, NeutralY);
-  window.wait(0.15);
-  window.release();
-  window.wait(0.5);
-}
+void ClickIn(dosbox::Window& window, Click at) { window.click(at.x, at.y, NeutralX, NeutralY); }
 
 // The click on the main menu's back button lets go on the button: the program
 // ends at the press, and a next run in the same DOS, ready within about 0.2 s

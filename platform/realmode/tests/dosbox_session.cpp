@@ -60,7 +60,7 @@ std::string Configuration(const Settings& settings, const fs::path& root, const 
          "[cpu]\ncore=normal\ncputype=386\ncycles=" + settings.cycles + "\n"
          "[mixer]\nnosound=false\n"
          "[gus]\ngus=true\ngusbase=220\ngusirq=5\ngusdma=3\n"
-         "[speaker]\npcspeaker=false\n"
+         "[speaker]\npcspeaker=false\n" + settings.more +
          "[autoexec]\nmount c \"" + folder.string() + "\"\nc:\ncall RUN.BAT\nexit\n";
 }
 
@@ -165,6 +165,17 @@ void Window::moveTo(uint16_t x, uint16_t y) {
 // events sent to its window directly.
 void Window::press() { xdotool("mousedown 1"); }
 void Window::release() { xdotool("mouseup 1"); }
+void Window::click(uint16_t x, uint16_t y, uint16_t awayX, uint16_t awayY) {
+  moveTo(x, y);
+  wait(0.1);
+  press();
+  wait(0.06);
+  moveTo(awayX, awayY);
+  wait(0.15);
+  release();
+  wait(0.5);
+}
+
 void Window::key(const std::string& name) { xdotool("key --window " + id_ + " " + name); }
 void Window::wait(double seconds) { Sleep(seconds); }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dosbox {
@@ -17,9 +18,14 @@ using Bytes = std::vector<uint8_t>;
 
 // The [section] key=value lines DOSBox is configured with, beyond the defaults
 // of a machine on which everything works (VGA, a GUS at 220h, a mouse driver).
+// `more`: further [section] and key=value lines, each ended by a line feed; a
+// key given again there overrides the default.
 struct Settings {
-  std::string machine = "svga_s3";
-  std::string cycles = "max";
+  Settings(std::string machine = "svga_s3", std::string cycles = "max", std::string more = "")
+      : machine(std::move(machine)), cycles(std::move(cycles)), more(std::move(more)) {}
+  std::string machine;
+  std::string cycles;
+  std::string more;
 };
 
 // The DOSBox window on a private X server while a run goes on, driven as a
@@ -33,6 +39,10 @@ class Window {
   void moveTo(uint16_t x, uint16_t y);
   void press();
   void release();
+  // A press on (x, y), then off to (awayX, awayY), where a held button does
+  // nothing, before the release: a click acts once although a person holds
+  // it for several frames.
+  void click(uint16_t x, uint16_t y, uint16_t awayX, uint16_t awayY);
   void key(const std::string& name);  // an xdotool key name, such as ctrl+F5
   void wait(double seconds);
   // Ctrl+F5, then the PNG file DOSBox wrote for it (empty when none came).
