@@ -164,13 +164,19 @@ TEST(DosMixingReader, DialogAndTwoRunsAsOnTheHost) {
 }
 
 // Each sound device DOSBox has, at 44191 Hz but the speaker (19886 Hz, as the
-// dialog advises).
+// dialog advises). DOSBox's LPT1 DAC plays what a stereo Soundplayer's select
+// lines latch, but not bytes that only go to the data port, so the plain DAC
+// (device 1) is silent there; the stereo one on LPT1 (device 7) stands for it.
+// The Sound Blaster Pro's direct DSP output has one channel in DOSBox, as on
+// the card itself: its two bytes a frame end up on both sides alike.
+enum class Sides { Differ, Alike };
+
 struct DeviceCase {
   const char* name;
   friend void PrintTo(const DeviceCase& c, std::ostream* out) { *out << c.name; }
   std::string keys;
   std::string dosboxLines;
-  bool stereo;
+  Sides sides;
 };
 
 class DosMixingDevice : public ::testing::TestWithParam<DeviceCase> {};
@@ -191,7 +197,7 @@ TEST_P(DosMixingDevice, IsHeardInTheCapture) {
   double mix = Rms(wav.mixedToMono());
   double difference = Rms(Difference(wav));
   EXPECT_GT(mix, AudibleRms);
-  if (c.stereo) EXPECT_GT(difference, StereoDifference * mix);
+  if (c.sides == Sides::Differ) EXPECT_GT(difference, StereoDifference * mix);
   else EXPECT_LT(difference, MonoDifference * mix);
   RecordProperty("rms", std::to_string(mix));
   RecordProperty("side_difference", std::to_string(difference / mix));
@@ -200,15 +206,14 @@ TEST_P(DosMixingDevice, IsHeardInTheCapture) {
 INSTANTIATE_TEST_SUITE_P(
     Devices, DosMixingDevice,
     ::testing::Values(
-        DeviceCase{"SoundBlaster", "322c", Blaster, false},
-        DeviceCase{"SoundBlasterPro", "622c", BlasterPro, true},
-        DeviceCase{"Speaker", "45", Speaker, false},
-        DeviceCase{"DacOnLpt1", "1c", LptDac, false},
-        DeviceCase{"StereoDacOnLpt1", "7c", LptDac, true}),
+        DeviceCase{"SoundBlaster", "322c", Blaster, Sides::Alike},
+        DeviceCase{"SoundBlasterPro", "622c", BlasterPro, Sides::Alike},
+        DeviceCase{"Speaker", "45", Speaker, Sides::Alike},
+        DeviceCase{"StereoDacOnLpt1", "7c", LptDac, Sides::Differ}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The replay rate bounds what the capture holds: at 11931 Hz next to nothing
-// lies above half of it, at 44191 Hz a clear share does.
+// The replay rate bounds what the capture holds: at 11931 Hz its power falls
+// off steeply at half that rate, at 44191 Hz the music goes on beyond it.
 struct RateCase {
   const char* name;
   friend void PrintTo(const RateCase& c, std::ostream* out) { *out << c.name; }
@@ -220,19 +225,24 @@ struct RateCase {
 class DosMixingRate : public ::testing::TestWithParam<RateCase> {};
 
 constexpr double LowRateHz = 11931;
+constexpr double EdgeHz = LowRateHz / 2;
+// DOSBox's own resampling of a low-rate device leaks a little beyond the edge.
+constexpr double MinDropAtLowRate = 2.5;
+constexpr double MaxDropAtHighRate = 1.6;
 
-// The share of the capture's power above half the low rate, a little beyond
-// it for the slope of DOSBox's own resampling.
-double ShareAboveLowBand(const modsource::WavAudio& wav) {
+// The capture's power just below the low rate's edge over that just above it.
+double DropAtEdge(const modsource::WavAudio& wav) {
   constexpr size_t Points = size_t(1) << 16;
   std::vector<double> power = sound::PowerSpectrum(wav.mixedToMono(), 0, Points, Points);
-  size_t edge = size_t(LowRateHz / 2 * 1.15 * double(Points) / wav.rateHz);
-  double above = std::accumulate(power.begin() + long(edge), power.end(), 0.0);
-  double all = std::accumulate(power.begin(), power.end(), 0.0);
-  return all > 0 ? above / all : 0;
+  auto band = [&](double lowHz, double highHz) {
+    return std::accumulate(power.begin() + long(lowHz * Points / wav.rateHz),
+                           power.begin() + long(highHz * Points / wav.rateHz), 0.0);
+  };
+  double above = band(1.15 * EdgeHz, 1.5 * EdgeHz);
+  return above > 0 ? band(0.6 * EdgeHz, 0.95 * EdgeHz) / above : 1e9;
 }
 
-TEST_P(DosMixingRate, BoundsTheCapturesBandwidth) {
+TEST_P(DosMixingRate, ShowsInTheCapturesBandwidth) {
   const RateCase& c = GetParam();
   dosbox::Session dos({"svga_s3", "max", c.dosboxLines});
   dos.put("TOMBREL.MO5", MagazineModule());
@@ -242,10 +252,10 @@ TEST_P(DosMixingRate, BoundsTheCapturesBandwidth) {
   ASSERT_EQ(captures.size(), 1u);
   modsource::WavAudio wav = ReadWav(captures[0]);
   ASSERT_GT(Rms(wav.mixedToMono()), AudibleRms);
-  double share = ShareAboveLowBand(wav);
-  if (c.rateHz <= LowRateHz) EXPECT_LT(share, 0.001);
-  else EXPECT_GT(share, 0.01);
-  RecordProperty("share_above_low_band", std::to_string(share));
+  double drop = DropAtEdge(wav);
+  if (c.rateHz <= LowRateHz) EXPECT_GT(drop, MinDropAtLowRate);
+  else EXPECT_LT(drop, MaxDropAtHighRate);
+  RecordProperty("drop_at_edge", std::to_string(drop));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -253,8 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RateCase{"SoundBlasterAt11931Hz", "3223", Blaster, 11931},
         RateCase{"SoundBlasterAt44191Hz", "322c", Blaster, 44191},
-        RateCase{"DacOnLpt1At11931Hz", "13", LptDac, 11931},
-        RateCase{"DacOnLpt1At44191Hz", "1c", LptDac, 44191}),
+        RateCase{"StereoDacOnLpt1At11931Hz", "73", LptDac, 11931},
+        RateCase{"StereoDacOnLpt1At44191Hz", "7c", LptDac, 44191}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A module in the kit's 31-sample form whose three largest samples (128 KB
