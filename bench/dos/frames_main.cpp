@@ -1,20 +1,15 @@
-// FRAMES.EXE: the reader's frame loop on the main menu for 182 BIOS ticks
-// (ten seconds), with TOMBREL.MO5 playing on the GUS at 220h as in the
-// magazine, then the number of frames it made. At 700 the loop keeps up with
-// the 70 Hz retrace; fewer, and the machine is too slow for it.
+// FRAMES.EXE: the reader's frame loop for ten seconds with TOMBREL.MO5 playing
+// on the GUS at 220h as in the magazine, then the number of frames it made
+// (frame_count.h).
 #include <cstdint>
 
+#include "frame_count.h"
 #include "gus_player.h"
 #include "page_display.h"
-#include "pc/pc.h"
 #include "print_number.h"
 #include "program_flow.h"
 
 namespace {
-
-constexpr uint32_t TicksToRun = 182;
-
-uint32_t BiosTicks() { return pc::ReadWord(0x40, 0x6C) | uint32_t(pc::ReadWord(0x40, 0x6E)) << 16; }
 
 reader::Reader theReader;
 gus::GusPlayer thePlayer;
@@ -32,15 +27,7 @@ int main() {
   reader::SetupMouse();
   reader::LoadPalette(theReader);
   gus::StartPlayer(thePlayer);
-  uint32_t first = BiosTicks();
-  while (BiosTicks() == first) {
-  }
-  uint32_t start = BiosTicks();
-  uint32_t frames = 0;
-  while (BiosTicks() - start < TicksToRun) {
-    reader::ComposeFrame(theReader);
-    ++frames;
-  }
+  uint32_t frames = dos_bench::CountFramesOfTenSeconds(theReader);
   gus::StopPlayer(thePlayer);
   gus::ReleaseModule(thePlayer);
   reader::ShutDown(theReader);

@@ -168,7 +168,9 @@ TEST(DosMixingReader, DialogAndTwoRunsAsOnTheHost) {
 // lines latch, but not bytes that only go to the data port, so the plain DAC
 // (device 1) is silent there; the stereo one on LPT1 (device 7) stands for it.
 // The Sound Blaster Pro's direct DSP output has one channel in DOSBox, as on
-// the card itself: its two bytes a frame end up on both sides alike.
+// the card itself: its two bytes a frame end up on both sides alike. The
+// Sound Blaster plays with no more memory than the reader asks for (LAUNCH
+// /F:8000), so the module fits in what the reader leaves of it.
 enum class Sides { Differ, Alike };
 
 struct DeviceCase {
@@ -177,6 +179,7 @@ struct DeviceCase {
   std::string keys;
   std::string dosboxLines;
   Sides sides;
+  std::string launchOptions = "/C";
 };
 
 class DosMixingDevice : public ::testing::TestWithParam<DeviceCase> {};
@@ -185,7 +188,7 @@ TEST_P(DosMixingDevice, IsHeardInTheCapture) {
   const DeviceCase& c = GetParam();
   dosbox::Session dos({"svga_s3", "max", c.dosboxLines});
   dos.put("TOMBREL.MO5", MagazineModule());
-  ReaderRuns session = RunReader(dos, {"LAUNCH /C MAGREADR.EXE"}, c.keys, 1, true);
+  ReaderRuns session = RunReader(dos, {"LAUNCH " + c.launchOptions + " MAGREADR.EXE"}, c.keys, 1, true);
   ASSERT_EQ(session.runs[0].status, 0);
   EXPECT_EQ(session.runs[0].console.find("LAUNCH"), std::string::npos) << session.runs[0].console;
 
@@ -206,7 +209,7 @@ TEST_P(DosMixingDevice, IsHeardInTheCapture) {
 INSTANTIATE_TEST_SUITE_P(
     Devices, DosMixingDevice,
     ::testing::Values(
-        DeviceCase{"SoundBlaster", "322c", Blaster, Sides::Alike},
+        DeviceCase{"SoundBlaster", "322c", Blaster, Sides::Alike, "/C /F:8000"},
         DeviceCase{"SoundBlasterPro", "622c", BlasterPro, Sides::Alike},
         DeviceCase{"Speaker", "45", Speaker, Sides::Alike},
         DeviceCase{"StereoDacOnLpt1", "7c", LptDac, Sides::Differ}),
