@@ -45,6 +45,12 @@ const std::string BlasterPro = NoGus + "[sblaster]\nsbtype=sbpro1\nsbbase=220\ni
 const std::string Speaker = NoGus + "[speaker]\npcspeaker=true\n";
 const std::string LptDac = NoGus + "[speaker]\ndisney=true\n";
 
+// A fixed speed, so that the runs take as long on a busy host as on an idle
+// one; enough for every device at 44191 Hz but the Sound Blaster Pro, which
+// drops stretches at that rate whatever the speed.
+const std::string Cycles = "fixed 20000";
+// The start-up check's pauses at that speed.
+constexpr double StartSeconds = 1.5;
 constexpr double CaptureSeconds = 2;
 constexpr double TicksPerSecond = 1193182.0 / 65536;
 // Full scale is 1: music is far above this, a device at rest below it.
@@ -81,30 +87,37 @@ std::vector<double> Difference(const modsource::WavAudio& wav) {
   return left;
 }
 
-// MAGREADR.EXE, the module the test chose and LAUNCH in a DOSBox session;
-// `runs` runs, each ended on the main menu by the back button. The first
-// run's music is captured for CaptureSeconds when `capture` is set.
+// The commands in a DOSBox session that holds MAGREADR.EXE, LAUNCH and
+// TICKS; each run of the reader is ended by the back button on the main
+// menu, pressed until the run's status is back, however long the host takes.
+// The first run's music is captured for CaptureSeconds when `capture` is set.
 struct ReaderRuns {
   std::vector<dosbox::CommandRun> runs;
   double seconds = 0;  // the whole session's
 };
 
+constexpr int MostClicks = 60;
+
 ReaderRuns RunReader(const dosbox::Session& dos, const std::vector<std::string>& commands,
-                     const std::string& keys, int readerRuns, bool capture) {
+                     const std::string& keys, bool capture) {
   dos.copy(MAGREADR_EXE);
   dos.copy(LAUNCH_EXE);
   dos.copy(TICKS_EXE);
   dosbox::Drive drive{RangeX, RangeY, [&](dosbox::Window& window) {
-                        for (int run = 0; run < readerRuns; ++run) {
-                          window.wait(1.5);  // the start-up check's pauses
-                          if (capture && run == 0) {
+                        bool first = true;
+                        for (size_t i = 0; i < commands.size(); ++i) {
+                          if (commands[i].find("MAGREADR") == std::string::npos) continue;
+                          window.wait(StartSeconds);
+                          if (capture && first) {
                             window.key("ctrl+F6");
                             window.wait(CaptureSeconds);
                             window.key("ctrl+F6");
                           }
+                          first = false;
                           window.moveTo(NeutralX, NeutralY);
                           window.wait(0.5);
-                          window.click(DoneX, DoneY, NeutralX, NeutralY);
+                          for (int n = 0; n < MostClicks && !dos.has("RC" + std::to_string(i) + ".TXT"); ++n)
+                            window.click(DoneX, DoneY, NeutralX, NeutralY);
                         }
                       }};
   auto started = std::chrono::steady_clock::now();
@@ -141,11 +154,11 @@ uint32_t Ticks(const std::string& console) { return uint32_t(std::strtoul(consol
 const std::string EveryQuestion = "09x3" "082" "32" "0xc";
 
 TEST(DosMixingReader, DialogAndTwoRunsAsOnTheHost) {
-  dosbox::Session dos({"svga_s3", "max", Blaster});
+  dosbox::Session dos({"svga_s3", Cycles, Blaster});
   dos.put("TOMBREL.MO5", MagazineModule());
   dosbox::CommandRun expected = RunHost(dos, EveryQuestion, MagazineModule());
   ReaderRuns session = RunReader(
-      dos, {"TICKS", "LAUNCH /C MAGREADR.EXE", "TICKS", "LAUNCH /C MAGREADR.EXE", "TICKS"}, EveryQuestion, 2, false);
+      dos, {"TICKS", "LAUNCH /C MAGREADR.EXE", "TICKS", "LAUNCH /C MAGREADR.EXE", "TICKS"}, EveryQuestion, false);
 
   EXPECT_NE(expected.console.find("Select:c"), std::string::npos);
   EXPECT_NE(expected.console.find("ZOLUM = LAME"), std::string::npos);
@@ -186,9 +199,9 @@ class DosMixingDevice : public ::testing::TestWithParam<DeviceCase> {};
 
 TEST_P(DosMixingDevice, IsHeardInTheCapture) {
   const DeviceCase& c = GetParam();
-  dosbox::Session dos({"svga_s3", "max", c.dosboxLines});
+  dosbox::Session dos({"svga_s3", Cycles, c.dosboxLines});
   dos.put("TOMBREL.MO5", MagazineModule());
-  ReaderRuns session = RunReader(dos, {"LAUNCH " + c.launchOptions + " MAGREADR.EXE"}, c.keys, 1, true);
+  ReaderRuns session = RunReader(dos, {"LAUNCH " + c.launchOptions + " MAGREADR.EXE"}, c.keys, true);
   ASSERT_EQ(session.runs[0].status, 0);
   EXPECT_EQ(session.runs[0].console.find("LAUNCH"), std::string::npos) << session.runs[0].console;
 
@@ -247,9 +260,9 @@ double DropAtEdge(const modsource::WavAudio& wav) {
 
 TEST_P(DosMixingRate, ShowsInTheCapturesBandwidth) {
   const RateCase& c = GetParam();
-  dosbox::Session dos({"svga_s3", "max", c.dosboxLines});
+  dosbox::Session dos({"svga_s3", Cycles, c.dosboxLines});
   dos.put("TOMBREL.MO5", MagazineModule());
-  ReaderRuns session = RunReader(dos, {"MAGREADR"}, c.keys, 1, true);
+  ReaderRuns session = RunReader(dos, {"MAGREADR"}, c.keys, true);
   ASSERT_EQ(session.runs[0].status, 0);
   std::vector<fs::path> captures = dos.captures(".wav");
   ASSERT_EQ(captures.size(), 1u);
@@ -304,10 +317,10 @@ class DosMixingBadMusic : public ::testing::TestWithParam<BadMusicCase> {};
 TEST_P(DosMixingBadMusic, LeavesTheMagazineSilentAndDosClean) {
   const BadMusicCase& c = GetParam();
   const std::string keys = "622c";
-  dosbox::Session dos({"svga_s3", "max", BlasterPro});
+  dosbox::Session dos({"svga_s3", Cycles, BlasterPro});
   if (!c.module.empty()) dos.put("TOMBREL.MO5", c.module);
   dosbox::CommandRun expected = RunHost(dos, keys, c.module);
-  ReaderRuns session = RunReader(dos, {"LAUNCH /C MAGREADR.EXE", "LAUNCH /C MAGREADR.EXE"}, keys, 2, true);
+  ReaderRuns session = RunReader(dos, {"LAUNCH /C MAGREADR.EXE", "LAUNCH /C MAGREADR.EXE"}, keys, true);
 
   EXPECT_NE(expected.console.find("ZOLUM = LAME"), std::string::npos);
   ASSERT_EQ(session.runs.size(), 2u);
