@@ -47,7 +47,8 @@ const std::string LptDac = NoGus + "[speaker]\ndisney=true\n";
 
 // A fixed speed, so that the runs take as long on a busy host as on an idle
 // one; enough for every device at 44191 Hz but the Sound Blaster Pro, which
-// drops stretches at that rate whatever the speed.
+// drops stretches at that rate whatever the speed: DOSBox takes longer over
+// its two DSP bytes a frame than the frame lasts.
 const std::string Cycles = "fixed 20000";
 // The start-up check's pauses at that speed.
 constexpr double StartSeconds = 1.5;
