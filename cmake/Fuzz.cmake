@@ -1,7 +1,10 @@
 # libFuzzer targets (clang, MAG_FUZZ=ON). The whole build carries the
 # fuzzer's coverage and AddressSanitizer with UBSan, so a target links the
 # libraries it fuzzes as they are; only the targets link libFuzzer's main.
-add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
+# The per-byte paths that the two lists in tests/fuzz name are left out.
+add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+  -fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/tests/fuzz/sanitizer-exempt.txt
+  -fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/tests/fuzz/coverage-exempt.txt)
 add_link_options(-fsanitize=address,undefined)
 
 # mag_add_fuzzer(NAME SOURCE... LIBRARIES LIB...): build/fuzz/NAME, one of

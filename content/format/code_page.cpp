@@ -59,7 +59,9 @@ constexpr std::array<char32_t, 256> Table = MakeTable();
 
 std::optional<uint8_t> CodePageByte(char32_t character) {
   if (character == 0) return std::nullopt;
-  for (int byte = 0; byte < 256; ++byte) {
+  // Printable ASCII, nearly all of every source, stands for itself.
+  if (character >= 0x20 && character < 0x7F) return uint8_t(character);
+  for (int byte = 0x80; byte < 256; ++byte) {
     if (Table[byte] == character) return uint8_t(byte);
   }
   return std::nullopt;

@@ -127,7 +127,15 @@ void Machine::setInterruptFlag(bool enabled) {
   if (enabled) deliverPending();
 }
 
+// A handler that is hooked again (a player started a second time) takes its
+// old entry back with the new chain target, as on the real-mode target, so
+// that a machine used for many runs keeps one entry per handler.
 pc::FarPointer Machine::makeInterruptEntry(pc::InterruptHandler handler, pc::FarPointer chainTo) {
+  for (auto& [address, made] : entries_) {
+    if (made.handler != handler) continue;
+    made.chainTo = chainTo;
+    return {uint16_t(address - LinearAddress({0, ProgramEntrySegment})), ProgramEntrySegment};
+  }
   pc::FarPointer entry{nextEntryOffset_, ProgramEntrySegment};
   nextEntryOffset_ = uint16_t(nextEntryOffset_ + 16);
   entries_[LinearAddress(entry)] = {handler, chainTo};

@@ -62,4 +62,25 @@ TEST(InterruptController, ChainingFollowsEachEntrysSavedVector) {
   EXPECT_TRUE(machine.interruptFlag());
 }
 
+// A player started again on the same machine hooks its handler again: it
+// takes the same entry, now chained to the new target, and runs once a tick.
+TEST(InterruptController, HookingAHandlerAgainTakesItsEntryWithTheNewChain) {
+  static uint32_t calls;
+  calls = 0;
+  emu::Machine machine;
+  emu::BindScope bind(machine);
+  InitialiseController(0x03);
+  pc::InterruptHandler count = [] { return ++calls, true; };
+  pc::FarPointer bios = pc::GetVector(8);
+  pc::FarPointer first = pc::MakeInterruptEntry(count, bios);
+  pc::FarPointer silent = pc::MakeInterruptEntry([] { return false; }, {});
+  pc::FarPointer again = pc::MakeInterruptEntry(count, silent);
+  EXPECT_EQ(again.segment, first.segment);
+  EXPECT_EQ(again.offset, first.offset);
+  pc::SetVector(8, again);
+  machine.advanceBy(emu::PitClockHz);
+  EXPECT_EQ(calls, 18u);
+  EXPECT_EQ(machine.timeOfDayTicks(), 0u);  // the BIOS handler is no longer chained
+}
+
 }  // namespace
