@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "devices/gf1.h"
@@ -32,7 +33,8 @@ struct FuzzCard {
   emu::BindScope bind{machine};
   emu::Gf1 gf1;
   gus::GusCard card;
-  std::string path = "/tmp/loader-fuzz-" + std::to_string(getpid()) + ".mod";
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("loader-fuzz-" + std::to_string(getpid()) + ".mod")).string();
 
   FuzzCard() {
     gf1.attach(machine.ports(), card.BasePort);
