@@ -40,6 +40,7 @@ struct FuzzCard {
     gf1.attach(machine.ports(), card.BasePort);
     gus::GusInit(card);
   }
+  ~FuzzCard() { std::remove(path.c_str()); }
 };
 
 void CheckSamples(const gus::Module& module) {
