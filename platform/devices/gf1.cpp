@@ -119,7 +119,7 @@ class Gf1::DramPort final : public PortDevice {
 };
 
 Gf1::Gf1()
-    : memory_(MemoryBytes + 1, 0),
+    : memory_(MemoryBytes + 1 + MemoryReach, 0),
       resampler_(VoiceServiceHz, 14 * OutputRateHz),
       controlPorts_(std::make_unique<ControlPorts>(*this)),
       voiceSelectPort_(std::make_unique<VoiceSelectPort>(*this)),

@@ -23,6 +23,9 @@ class Gf1 final : public SoundSource {
   static constexpr uint32_t MemoryBytes = pc::detail::CardLatches::MemoryBytes;
   static constexpr uint32_t VoiceServiceHz = 617400;
   static constexpr uint16_t VoiceCount = 32;
+  // Voices mix in groups of this many frames; a last, shorter group computes
+  // the frames after its own too and drops them.
+  static constexpr size_t GroupFrames = 8;
 
   Gf1();
   Gf1(const Gf1&) = delete;
@@ -61,7 +64,9 @@ class Gf1 final : public SoundSource {
   uint16_t readRegister();
 
   // The byte after the last mirrors the first, for the interpolation's
-  // neighbour where the 20-bit address wraps.
+  // neighbour where the 20-bit address wraps. Zeros follow as far as a
+  // group's dropped frames reach at the largest step (64 bytes a frame).
+  static constexpr uint32_t MemoryReach = GroupFrames * 64;
   std::vector<uint8_t> memory_;
   std::array<Gf1Voice, VoiceCount> voices_{};
   uint8_t selectedVoice_ = 0;
@@ -80,6 +85,8 @@ class Gf1 final : public SoundSource {
   uint32_t phase_ = 0;
   std::vector<int32_t> cardFrames_;
   CardResampler resampler_;
+  // The voices' sum before it is clamped, a group longer than the frames asked for.
+  std::vector<int32_t> mix_;
 
   std::unique_ptr<PortDevice> controlPorts_;
   std::unique_ptr<PortDevice> voiceSelectPort_;

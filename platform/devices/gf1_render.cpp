@@ -41,8 +41,8 @@ void MixFrame(int32_t* out, int32_t sample, int32_t gain, PanShares pan) {
 // step reaches `end`, at most `most`.
 size_t FramesToEnd(uint32_t position, uint32_t step, uint32_t end, size_t most) {
   if (position >= end) return 1;
-  if (step == 0) return most;
-  return size_t(std::min<uint64_t>((uint64_t(end - position) + step - 1) / step, most));
+  if (uint64_t(position) + uint64_t(step) * most < end) return most;
+  return std::min<size_t>((end - position + step - 1) / step, most);
 }
 
 #if defined(__SSE2__)
@@ -64,15 +64,17 @@ void AddStereo(int32_t* out, __m128i pairs) {
 }
 
 // Eight frames at a time: each frame's byte and its neighbour come as one
-// 16-bit load; the arithmetic is MixFrame's, exactly, in vector lanes.
-size_t MixEights(const uint8_t* memory, int32_t* out, size_t count, uint32_t& position, uint32_t step,
-                 int32_t gain, PanShares pan) {
+// 16-bit load; the arithmetic is MixFrame's, exactly, in vector lanes. A last
+// group of fewer than eight adds nothing to the frames past `count`, for which
+// `out` and card memory keep room.
+static_assert(Gf1::GroupFrames == 8, "one group fills the eight 16-bit lanes");
+void MixEights(const uint8_t* memory, int32_t* out, size_t count, uint32_t position, uint32_t step,
+               int32_t gain, PanShares pan) {
   constexpr uint32_t FractionMask = (1u << Gf1FractionBits) - 1;
   const __m128i lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
   const __m128i stepLanes = _mm_mullo_epi16(lanes, _mm_set1_epi16(int16_t(step)));
   const __m128i whole = _mm_set1_epi16(1 << Gf1FractionBits);
-  size_t frame = 0;
-  for (; frame + 8 <= count; frame += 8) {
+  for (size_t frame = 0; frame < count; frame += 8) {
     auto pair = [&](uint32_t lane) {
       int16_t bytes;
       std::memcpy(&bytes, memory + ((position + lane * step) >> Gf1FractionBits), 2);
@@ -88,26 +90,43 @@ size_t MixEights(const uint8_t* memory, int32_t* out, size_t count, uint32_t& po
     __m128i low = _mm_madd_epi16(_mm_unpacklo_epi16(first, difference), _mm_unpacklo_epi16(whole, fraction));
     __m128i high = _mm_madd_epi16(_mm_unpackhi_epi16(first, difference), _mm_unpackhi_epi16(whole, fraction));
     __m128i sample = _mm_packs_epi32(_mm_srai_epi32(low, 1), _mm_srai_epi32(high, 1));
-    __m128i loud = ShareOf(sample, gain);
+    __m128i inGroup = _mm_cmplt_epi16(lanes, _mm_set1_epi16(int16_t(std::min<size_t>(count - frame, 8))));
+    __m128i loud = _mm_and_si128(ShareOf(sample, gain), inGroup);
     __m128i left = ShareOf(loud, pan.left);
     __m128i right = ShareOf(loud, pan.right);
     AddStereo(out + 2 * frame, _mm_unpacklo_epi16(left, right));
     AddStereo(out + 2 * frame + 8, _mm_unpackhi_epi16(left, right));
   }
-  return frame;
 }
 #endif
+
+// Card frames to 16 bits: eight values at a time by saturation where there
+// are vectors.
+void ClampFrames(const int32_t* mix, int32_t* frames, size_t count) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 8 <= 2 * count; i += 8) {
+    auto in = reinterpret_cast<const __m128i*>(mix + i);
+    __m128i narrow = _mm_packs_epi32(_mm_loadu_si128(in), _mm_loadu_si128(in + 1));
+    auto at = reinterpret_cast<__m128i*>(frames + i);
+    _mm_storeu_si128(at, _mm_srai_epi32(_mm_unpacklo_epi16(narrow, narrow), 16));
+    _mm_storeu_si128(at + 1, _mm_srai_epi32(_mm_unpackhi_epi16(narrow, narrow), 16));
+  }
+#endif
+  for (; i < 2 * count; ++i) frames[i] = std::clamp(mix[i], -32768, 32767);
+}
 
 // A stretch of frames that stays short of the end address: no test per frame.
 uint32_t MixStretch(const uint8_t* memory, int32_t* out, size_t count, uint32_t position, uint32_t step,
                     int32_t gain, PanShares pan) {
-  size_t frame = 0;
 #if defined(__SSE2__)
-  frame = MixEights(memory, out, count, position, step, gain, pan);
-#endif
-  for (; frame < count; ++frame, position += step)
+  MixEights(memory, out, count, position, step, gain, pan);
+  return position + uint32_t(count) * step;
+#else
+  for (size_t frame = 0; frame < count; ++frame, position += step)
     MixFrame(out + 2 * frame, SampleAt(memory, position), gain, pan);
   return position;
+#endif
 }
 
 // A playing voice at a steady volume: stretches up to its end address, where
@@ -136,6 +155,7 @@ void RenderSteady(Gf1Voice& voice, const uint8_t* memory, int32_t* out, size_t c
 // One voice's frames added to `out` (stereo): frame by frame while its volume
 // ramps, then at the volume the ramp left.
 void RenderVoice(Gf1Voice& voice, const uint8_t* memory, int32_t* out, size_t count) {
+  if (!voice.ramping() && !voice.playing()) return;
   const PanShares pan{Gf1PanShare[15 - voice.pan], Gf1PanShare[voice.pan]};
   size_t frame = 0;
   for (; frame < count && voice.ramping(); ++frame) {
@@ -153,15 +173,12 @@ void RenderVoice(Gf1Voice& voice, const uint8_t* memory, int32_t* out, size_t co
 // Voices move and sound only while the card runs with its converter on; the
 // line output switch only mutes them.
 void Gf1::renderCardFrames(int32_t* frames, size_t count) {
-  std::fill_n(frames, 2 * count, 0);
+  if (!running() || !lineOutOn()) std::fill_n(frames, 2 * count, 0);
   if (!running()) return;
+  mix_.assign(2 * (count + GroupFrames), 0);
   for (uint16_t number = 0; number < activeVoices_; ++number)
-    RenderVoice(voices_[number], memory_.data(), frames, count);
-  if (!lineOutOn()) {
-    std::fill_n(frames, 2 * count, 0);
-    return;
-  }
-  for (size_t i = 0; i < 2 * count; ++i) frames[i] = std::clamp(frames[i], -32768, 32767);
+    RenderVoice(voices_[number], memory_.data(), mix_.data(), count);
+  if (lineOutOn()) ClampFrames(mix_.data(), frames, count);
 }
 
 }  // namespace emu
