@@ -103,7 +103,7 @@ void InstallBlaster(Machine& machine, const std::string& value, SoundDevices& de
   if (ports.empty()) return;
   uint16_t lpt2 = machine.memory().read16(Memory::linear(BiosDataSegment, ParallelPortEntries[1]));
   auto card = value == "any" ? std::make_unique<AnyBlaster>(machine, lpt2) : std::make_unique<SoundBlaster>();
-  for (uint16_t port : ports) machine.ports().attach(port, SoundBlaster::PortCount, *card);
+  for (uint16_t port : ports) card->attach(machine.ports(), port);
   AddSound(machine, devices, std::move(card));
 }
 

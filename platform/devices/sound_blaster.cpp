@@ -10,14 +10,20 @@ void SoundBlaster::reset() {
   mixerIndex_ = 0;
   mixer_.fill(0);
   resetDsp();
+  dsp_.stereo = false;
+}
+
+void SoundBlaster::attach(PortBus& bus, uint16_t basePort) {
+  bus.attach(basePort, PortCount, *this);
+  bus.setFastDsp(uint16_t(basePort + WriteOffset), dsp_);
 }
 
 // The DSP comes out of reset with its speaker off and the DAC at rest.
 void SoundBlaster::resetDsp() {
-  dacByteNext_ = false;
   speakerOn_ = false;
-  rightNext_ = false;
-  left_ = right_ = DacMidpoint;
+  dsp_.dacByteNext = false;
+  dsp_.rightNext = false;
+  dsp_.left = dsp_.right = DacMidpoint;
 }
 
 uint8_t SoundBlaster::in8(uint16_t offset) {
@@ -31,7 +37,7 @@ uint8_t SoundBlaster::in8(uint16_t offset) {
       answerWaiting_ = false;
       return ResetAnswer;
     case WriteOffset:
-      return uint8_t(~StatusBit);  // always ready for the next byte
+      return pc::detail::DspLatches::Ready;  // always ready for the next byte
     case ReadStatusOffset:
       return answerWaiting_ ? 0xFF : uint8_t(~StatusBit);
     default:
@@ -45,12 +51,7 @@ void SoundBlaster::out8(uint16_t offset, uint8_t value) {
       mixerIndex_ = value;
       return;
     case MixerDataOffset:
-      if (mixerIndex_ == MixerReset) {
-        mixer_.fill(0);
-        return;
-      }
-      mixer_[mixerIndex_] = value;
-      if (mixerIndex_ == MixerOutputControl) rightNext_ = false;
+      writeMixer(value);
       return;
     case ResetOffset:
       // The reset takes effect when the line falls again (write 1, then 0);
@@ -71,16 +72,18 @@ void SoundBlaster::out8(uint16_t offset, uint8_t value) {
   }
 }
 
+void SoundBlaster::writeMixer(uint8_t value) {
+  if (mixerIndex_ == MixerReset) mixer_.fill(0);
+  else mixer_[mixerIndex_] = value;
+  if (mixerIndex_ == MixerOutputControl) dsp_.rightNext = false;
+  dsp_.stereo = mixer_[MixerOutputControl] & MixerStereo;
+}
+
+// The direct DAC command and its byte are the latches' (and mostly reach
+// them through the bus's fast slot).
 void SoundBlaster::dspWrite(uint8_t value) {
-  if (dacByteNext_) {
-    dacByteNext_ = false;
-    directDac(value);
-    return;
-  }
+  if (dsp_.write(value)) return;
   switch (value) {
-    case CommandDirectDac:
-      dacByteNext_ = true;
-      break;
     case CommandSpeakerOn:
       speakerOn_ = true;
       break;
@@ -92,18 +95,9 @@ void SoundBlaster::dspWrite(uint8_t value) {
   }
 }
 
-void SoundBlaster::directDac(uint8_t value) {
-  if (!stereo()) {
-    left_ = right_ = value;
-    return;
-  }
-  (rightNext_ ? right_ : left_) = value;
-  rightNext_ = !rightNext_;
-}
-
 void SoundBlaster::render(int32_t* mix, size_t frames) {
   if (!speakerOn_) return;
-  AddHeldLevels(mix, frames, left_, right_);
+  AddHeldLevels(mix, frames, dsp_.left, dsp_.right);
 }
 
 }  // namespace emu

@@ -26,40 +26,41 @@ class SoundBlaster : public PortDevice, public SoundSource {
   static constexpr uint8_t StatusBit = 0x80;
   static constexpr uint8_t ResetAnswer = 0xAA;
   // DSP commands.
-  static constexpr uint8_t CommandDirectDac = 0x10;
+  static constexpr uint8_t CommandDirectDac = pc::detail::DspLatches::DirectDac;
   static constexpr uint8_t CommandSpeakerOn = 0xD1;
   static constexpr uint8_t CommandSpeakerOff = 0xD3;
   // Mixer registers.
   static constexpr uint8_t MixerReset = 0x00;
   static constexpr uint8_t MixerOutputControl = 0x0E;
   static constexpr uint8_t MixerStereo = 0x02;  // bit 1 of the output control
-  static constexpr uint8_t DacMidpoint = 0x80;
+  static constexpr uint8_t DacMidpoint = pc::detail::DspLatches::Midpoint;
 
   SoundBlaster() { reset(); }
   // Power-on: DSP and mixer both reset.
   void reset();
+  // Puts the card's ports at `basePort`, its DSP write port in the bus's
+  // fast slot. The card may answer at several bases at once.
+  void attach(PortBus& bus, uint16_t basePort);
 
   uint8_t in8(uint16_t offset) override;
   void out8(uint16_t offset, uint8_t value) override;
   void render(int32_t* mix, size_t frames) override;
 
   bool speakerOn() const { return speakerOn_; }
-  bool stereo() const { return mixer_[MixerOutputControl] & MixerStereo; }
-  uint8_t left() const { return left_; }
-  uint8_t right() const { return right_; }
+  bool stereo() const { return dsp_.stereo; }
+  uint8_t left() const { return dsp_.left; }
+  uint8_t right() const { return dsp_.right; }
 
  private:
   void resetDsp();
   void dspWrite(uint8_t value);
-  void directDac(uint8_t value);
+  void writeMixer(uint8_t value);
 
   bool resetHeld_ = false;
   bool answerWaiting_ = false;
-  bool dacByteNext_ = false;
   bool speakerOn_ = false;
-  bool rightNext_ = false;
-  uint8_t left_ = DacMidpoint;
-  uint8_t right_ = DacMidpoint;
+  // The direct DAC's state, shared with the bus's fast slot.
+  pc::detail::DspLatches dsp_;
   uint8_t mixerIndex_ = 0;
   std::array<uint8_t, 256> mixer_{};
 };

@@ -15,10 +15,10 @@ int32_t Speaker::Drive::levelAt(Ticks time) const {
 
 // The machine renders before each timer interrupt, and a program retriggers
 // the pulse from its handler, so every load is seen here.
-void Speaker::notePulse(const Drive& current) {
-  if (current.channel.mode != OneShot || current.channel.start == pulses_.back().time) return;
+void Speaker::notePulse(const Pit::Channel& channel) {
+  if (channel.mode != OneShot || channel.start == pulses_.back().time) return;
   std::rotate(pulses_.begin(), pulses_.begin() + 1, pulses_.end());
-  pulses_.back() = {current.channel.start, current.channel.count};
+  pulses_.back() = {channel.start, channel.count};
 }
 
 bool Speaker::playsPulses(const Drive& current) const {
@@ -40,13 +40,14 @@ int32_t Speaker::pulseLevelAt(Ticks time) const {
 // previous call saw it before.
 void Speaker::render(int32_t* mix, size_t frames) {
   const SystemPort& port = machine_.systemPort();
+  const Pit::Channel& channel = machine_.pit().channel(2);
   Ticks from = machine_.now();
-  Drive current{machine_.pit().channel(2), port.timer2Gate(), port.speakerData()};
-  notePulse(current);
+  notePulse(channel);
   if (!port.speakerData() && !previous_.connected) {
     previousFrom_ = from;
     return;
   }
+  Drive current{channel, port.timer2Gate(), port.speakerData()};
   addFrames(mix, frames, current, from);
   previous_ = current;
   previousFrom_ = from;

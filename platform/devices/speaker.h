@@ -40,7 +40,7 @@ class Speaker : public SoundSource {
     Ticks time = 0;
     uint32_t count = 0;
   };
-  void notePulse(const Drive& current);
+  void notePulse(const Pit::Channel& channel);
   bool playsPulses(const Drive& current) const;
   int32_t pulseLevelAt(Ticks time) const;
   void addFrames(int32_t* mix, size_t frames, const Drive& current, Ticks from) const;

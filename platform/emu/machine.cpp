@@ -12,6 +12,7 @@ Machine* bound = nullptr;
 constexpr pc::FarPointer IretEntry{0xFF53, 0xF000};
 constexpr pc::FarPointer EndOfInterruptEntry{0xFF23, 0xF000};
 constexpr uint16_t ProgramEntrySegment = 0xF800;
+constexpr uint16_t ProgramEntrySpacing = 16;
 constexpr uint32_t TicksPerDay = 0x1800B0;
 constexpr uint32_t Cpu386Hz = 33000000;
 
@@ -60,9 +61,9 @@ Machine::Machine(const Profile& profile)
 Machine::~Machine() = default;
 
 void Machine::installBios() {
-  entries_[LinearAddress(BiosTimerEntry)] = {BiosTimer, {}};
-  entries_[LinearAddress(IretEntry)] = {InterruptReturn, {}};
-  entries_[LinearAddress(EndOfInterruptEntry)] = {EndOfInterrupt, {}};
+  biosEntries_ = {{{LinearAddress(BiosTimerEntry), {BiosTimer, {}}},
+                   {LinearAddress(IretEntry), {InterruptReturn, {}}},
+                   {LinearAddress(EndOfInterruptEntry), {EndOfInterrupt, {}}}}};
   for (int vector = 0; vector < 256; ++vector) {
     pc::FarPointer entry = IretEntry;
     if (vector == 8) entry = BiosTimerEntry;
@@ -95,7 +96,9 @@ void Machine::advanceTo(Ticks target) {
 
 void Machine::renderSound(Ticks from, Ticks to) {
   size_t frames = size_t(FramesBefore(to) - FramesBefore(from));
-  mix_.assign(frames * 2, 0);
+  // Mostly a frame or two: zeroed in place rather than reallocated.
+  if (mix_.size() < frames * 2) mix_.resize(frames * 2);
+  std::fill_n(mix_.begin(), frames * 2, 0);
   // Sources see every stretch of time, even one that ends no frame: the
   // speaker takes note of each pulse a program starts.
   for (SoundSource* source : soundSources_) source->render(mix_.data(), frames);
@@ -131,15 +134,29 @@ void Machine::setInterruptFlag(bool enabled) {
 // old entry back with the new chain target, as on the real-mode target, so
 // that a machine used for many runs keeps one entry per handler.
 pc::FarPointer Machine::makeInterruptEntry(pc::InterruptHandler handler, pc::FarPointer chainTo) {
-  for (auto& [address, made] : entries_) {
+  for (size_t index = 0; index < programEntries_.size(); ++index) {
+    Entry& made = programEntries_[index];
     if (made.handler != handler) continue;
     made.chainTo = chainTo;
-    return {uint16_t(address - LinearAddress({0, ProgramEntrySegment})), ProgramEntrySegment};
+    return {uint16_t(index * ProgramEntrySpacing), ProgramEntrySegment};
   }
   pc::FarPointer entry{nextEntryOffset_, ProgramEntrySegment};
-  nextEntryOffset_ = uint16_t(nextEntryOffset_ + 16);
-  entries_[LinearAddress(entry)] = {handler, chainTo};
+  size_t index = nextEntryOffset_ / ProgramEntrySpacing;
+  nextEntryOffset_ = uint16_t(nextEntryOffset_ + ProgramEntrySpacing);
+  // After 4096 entries the offsets come round again and replace the first.
+  if (index == programEntries_.size()) programEntries_.push_back({handler, chainTo});
+  else programEntries_[index] = {handler, chainTo};
   return entry;
+}
+
+const Machine::Entry* Machine::findEntry(pc::FarPointer entry) const {
+  uint32_t linear = LinearAddress(entry);
+  uint32_t offset = linear - LinearAddress({0, ProgramEntrySegment});  // wraps for addresses below
+  if (offset % ProgramEntrySpacing == 0 && offset / ProgramEntrySpacing < programEntries_.size())
+    return &programEntries_[offset / ProgramEntrySpacing];
+  for (const auto& [address, bios] : biosEntries_)
+    if (address == linear) return &bios;
+  return nullptr;
 }
 
 void Machine::deliverPending() {
@@ -157,9 +174,9 @@ void Machine::invoke(pc::FarPointer entry) {
   bool savedFlag = interruptFlag_;
   interruptFlag_ = false;
   for (;;) {
-    auto it = entries_.find(LinearAddress(entry));
-    if (it == entries_.end()) break;
-    Entry current = it->second;
+    const Entry* found = findEntry(entry);
+    if (!found) break;
+    Entry current = *found;
     if (!current.handler()) break;
     entry = current.chainTo;
   }

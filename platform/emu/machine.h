@@ -1,11 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "clock.h"
@@ -129,7 +130,11 @@ class Machine {
     pc::InterruptHandler handler;
     pc::FarPointer chainTo;
   };
-  std::map<uint32_t, Entry> entries_;  // by linear address
+  // The code an entry address runs, found without a search: the BIOS's own
+  // few, and the program's, the k-th made at ProgramEntrySegment:16k.
+  const Entry* findEntry(pc::FarPointer entry) const;
+  std::array<std::pair<uint32_t, Entry>, 3> biosEntries_{};  // by linear address
+  std::vector<Entry> programEntries_;
   uint16_t nextEntryOffset_ = 0;
 
   std::vector<SoundSource*> soundSources_;

@@ -1,5 +1,7 @@
 #include "pic.h"
 
+#include <bit>
+
 namespace emu {
 
 void Pic::reset() {
@@ -61,13 +63,14 @@ void Pic::write(uint16_t offset, uint8_t value) {
   }
 }
 
+// Line 0 has the highest priority: the lowest line either waiting or in
+// service decides, and one in service holds back itself and every line after.
 int Pic::pending() const {
   uint8_t ready = requests_ & uint8_t(~mask_);
-  for (int line = 0; line < 8; ++line) {
-    if (inService_ & (1u << line)) return -1;  // equal or higher priority busy
-    if (ready & (1u << line)) return line;
-  }
-  return -1;
+  uint8_t either = ready | inService_;
+  if (either == 0) return -1;
+  int line = std::countr_zero(either);
+  return (inService_ >> line) & 1 ? -1 : line;
 }
 
 uint8_t Pic::acknowledge(int line) {

@@ -86,14 +86,6 @@ uint8_t Pit::in8(uint16_t offset) {
   return result;
 }
 
-std::optional<Ticks> Pit::nextInterrupt() const {
-  const Channel& channel = channels_[0];
-  if (!channel.running) return std::nullopt;
-  if (channel.mode == 2 || channel.mode == 3) return channel.start + channel.count;
-  if (channel.mode == 0) return channel.start + channel.count;  // once; interruptTaken stops it
-  return std::nullopt;
-}
-
 void Pit::interruptTaken() {
   Channel& channel = channels_[0];
   if (channel.mode != 2 && channel.mode != 3) {

@@ -32,8 +32,15 @@ class Pit : public PortDevice {
   uint8_t in8(uint16_t offset) override;
   void out8(uint16_t offset, uint8_t value) override;
 
-  // Channel 0: when its output next raises IRQ 0, if ever.
-  std::optional<Ticks> nextInterrupt() const;
+  // Channel 0: when its output next raises IRQ 0, if ever. Asked at every
+  // interrupt, so inline.
+  std::optional<Ticks> nextInterrupt() const {
+    const Channel& channel = channels_[0];
+    if (!channel.running) return std::nullopt;
+    // Modes 2 and 3 repeat; mode 0 fires once and interruptTaken stops it.
+    if (channel.mode == 0 || channel.mode == 2 || channel.mode == 3) return channel.start + channel.count;
+    return std::nullopt;
+  }
   // Called by the machine at that time: starts the next period.
   void interruptTaken();
 

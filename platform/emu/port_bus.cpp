@@ -4,39 +4,46 @@
 
 namespace emu {
 
-PortBus::PortBus() : slots_(0x10000, pc::detail::PortSlot{nullptr, 0}) { table_.slots = slots_.data(); }
+PortBus::PortBus() : slots_(0x10000, pc::detail::PortSlot{nullptr, 0, false}) { table_.slots = slots_.data(); }
 
 void PortBus::attach(uint16_t firstPort, uint16_t count, PortDevice& device) {
   for (uint32_t port = firstPort; port < uint32_t(firstPort) + count && port < 0x10000; ++port) {
     assert(slots_[port].handler == nullptr && "two devices on one port");
-    slots_[port] = {&device, firstPort};
+    slots_[port] = {&device, firstPort, false};
   }
+}
+
+void PortBus::setFastDsp(uint16_t writePort, pc::detail::DspLatches& latches) {
+  assert(slots_[writePort].handler && "a DSP's write port is attached first");
+  assert((!table_.dsp || table_.dsp == &latches) && "one DSP on a bus");
+  slots_[writePort].dspWrite = true;
+  table_.dsp = &latches;
 }
 
 void PortBus::detach(PortDevice& device) {
   for (auto& slot : slots_)
-    if (slot.handler == &device) slot = {nullptr, 0};
+    if (slot.handler == &device) slot = {nullptr, 0, false};
 }
 
 uint8_t PortBus::in8(uint16_t port) {
-  uint8_t value = pc::detail::DispatchIn8(slots_.data(), port);
+  uint8_t value = pc::detail::DispatchIn8(table_, port);
   if (observer_) observer_->onAccess(false, false, port, value);
   return value;
 }
 
 void PortBus::out8(uint16_t port, uint8_t value) {
-  pc::detail::DispatchOut8(slots_.data(), port, value);
+  pc::detail::DispatchOut8(table_, port, value);
   if (observer_) observer_->onAccess(true, false, port, value);
 }
 
 uint16_t PortBus::in16(uint16_t port) {
-  uint16_t value = pc::detail::DispatchIn16(slots_.data(), port);
+  uint16_t value = pc::detail::DispatchIn16(table_, port);
   if (observer_) observer_->onAccess(false, true, port, value);
   return value;
 }
 
 void PortBus::out16(uint16_t port, uint16_t value) {
-  pc::detail::DispatchOut16(slots_.data(), port, value);
+  pc::detail::DispatchOut16(table_, port, value);
   if (observer_) observer_->onAccess(true, true, port, value);
 }
 

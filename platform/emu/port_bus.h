@@ -40,6 +40,10 @@ class PortBus {
   }
   pc::detail::CardLatches* fastCard() const { return fastCard_; }
 
+  // Marks an attached port as a Sound Blaster's DSP write port, served by
+  // `latches` (one DSP on a bus, at any number of bases); detach clears it.
+  void setFastDsp(uint16_t writePort, pc::detail::DspLatches& latches);
+
   // What the inline pc:: port calls dispatch through while this bus is bound.
   pc::detail::PortTable* table() { return &table_; }
 

@@ -11,7 +11,7 @@ constexpr uint16_t Base = 0x240;
 
 class BlasterOnBus : public ::testing::Test {
  protected:
-  BlasterOnBus() { bus.attach(Base, SoundBlaster::PortCount, card); }
+  BlasterOnBus() { card.attach(bus, Base); }
   void reset() {
     bus.out8(Base + SoundBlaster::ResetOffset, 1);
     bus.out8(Base + SoundBlaster::ResetOffset, 0);
@@ -80,5 +80,50 @@ TEST_F(BlasterOnBus, ResetStartsStereoOnTheLeftAndMixerResetClearsIt) {
   mixer(SoundBlaster::MixerReset, 0);
   EXPECT_FALSE(card.stereo());
 }
+
+// The bus's fast slot takes the direct DAC bytes at the write port; a card
+// reached only through its handlers (attached without the slot) hears the
+// same after every byte, and both report the DSP ready there.
+struct DspBytesCase {
+  const char* name;
+  bool stereo;
+  std::vector<uint8_t> bytes;
+};
+
+class DspFastSlot : public ::testing::TestWithParam<DspBytesCase> {};
+
+TEST_P(DspFastSlot, SameDacAsThroughTheHandlers) {
+  const DspBytesCase& c = GetParam();
+  emu::PortBus fastBus, plainBus;
+  SoundBlaster fast, plain;
+  fast.attach(fastBus, Base);
+  fast.attach(fastBus, 0x220);
+  plainBus.attach(Base, SoundBlaster::PortCount, plain);
+  for (auto [bus, base] : {std::pair{&fastBus, uint16_t(0x220)}, std::pair{&plainBus, Base}}) {
+    bus->out8(base + SoundBlaster::ResetOffset, 1);
+    bus->out8(base + SoundBlaster::ResetOffset, 0);
+    bus->out8(base + SoundBlaster::MixerIndexOffset, SoundBlaster::MixerOutputControl);
+    bus->out8(base + SoundBlaster::MixerDataOffset, c.stereo ? SoundBlaster::MixerStereo : 0);
+  }
+  for (size_t i = 0; i < c.bytes.size(); ++i) {
+    ASSERT_EQ(fastBus.in8(Base + SoundBlaster::WriteOffset), plainBus.in8(Base + SoundBlaster::WriteOffset));
+    fastBus.out8(Base + SoundBlaster::WriteOffset, c.bytes[i]);
+    plainBus.out8(Base + SoundBlaster::WriteOffset, c.bytes[i]);
+    EXPECT_EQ(fast.left(), plain.left()) << "after byte " << i;
+    EXPECT_EQ(fast.right(), plain.right()) << "after byte " << i;
+    EXPECT_EQ(fast.speakerOn(), plain.speakerOn()) << "after byte " << i;
+  }
+  EXPECT_NE(fast.left(), SoundBlaster::DacMidpoint) << "the bytes reached the DAC";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, DspFastSlot,
+    ::testing::Values(
+        DspBytesCase{"Mono", false, {0xD1, 0x10, 0x90, 0x10, 0x00, 0x10, 0xFF}},
+        DspBytesCase{"StereoPairs", true, {0xD1, 0x10, 0x20, 0x10, 0xE0, 0x10, 0x30, 0x10, 0xD0}},
+        // Command values as DAC bytes are data; a lone speaker command between pairs is a command.
+        DspBytesCase{"CommandsAsData", true, {0x10, 0xD1, 0x10, 0x10, 0xD3, 0x10, 0xD3, 0xD1, 0x10, 0x42}},
+        DspBytesCase{"UnknownCommands", false, {0xE1, 0x10, 0x7F, 0x14, 0x10, 0x55, 0xD3, 0xD1}}),
+    [](const ::testing::TestParamInfo<DspBytesCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,6 +11,8 @@ namespace pc::detail {
 struct PortSlot {
   emu::PortDevice* handler;
   uint16_t base;
+  // A Sound Blaster's DSP write port (2XCh): PortTable::dsp takes its bytes.
+  bool dspWrite;
 };
 
 // The latches behind a sound card's register select (P+103h), data
@@ -40,44 +42,82 @@ struct CardLatches {
   }
 };
 
+// The DSP behind a Sound Blaster's write port, which a program playing
+// through the direct DAC command polls and writes four times for every
+// stereo frame: the status read, the command and its DAC byte are answered
+// here without a call. Every other command goes to the card's handlers,
+// which keep these same latches.
+struct DspLatches {
+  static constexpr uint8_t Ready = 0x7F;  // status bit 7 clear: the next byte is taken at once
+  static constexpr uint8_t DirectDac = 0x10;
+  static constexpr uint8_t Midpoint = 0x80;
+
+  bool dacByteNext = false;  // a direct DAC command waits for its byte
+  bool stereo = false;       // the mixer's stereo switch: DAC bytes alternate left, right
+  bool rightNext = false;
+  uint8_t left = Midpoint;
+  uint8_t right = Midpoint;
+
+  // True when the byte was one the latches take.
+  bool write(uint8_t value) {
+    if (dacByteNext) {
+      dacByteNext = false;
+      if (!stereo) {
+        left = right = value;
+      } else {
+        (rightNext ? right : left) = value;
+        rightNext = !rightNext;
+      }
+      return true;
+    }
+    if (value != DirectDac) return false;
+    dacByteNext = true;
+    return true;
+  }
+};
+
 // One slot per port; `watched` sends every access through the bus, which
 // tells its observer. `card`, when set, is the fast slot; it is empty while
-// the bus is watched.
+// the bus is watched. `dsp` serves the slots marked as a DSP's write port,
+// watched or not.
 struct PortTable {
   PortSlot* slots;
   bool watched;
   CardLatches* card;
+  DspLatches* dsp;
 };
 
 // Set while a machine is bound.
 extern PortTable* ports;
 
 // A port without a device reads FFh and ignores writes, like an empty ISA bus.
-inline uint8_t DispatchIn8(const PortSlot* slots, uint16_t port) {
-  const PortSlot& slot = slots[port];
+inline uint8_t DispatchIn8(const PortTable& table, uint16_t port) {
+  const PortSlot& slot = table.slots[port];
+  if (slot.dspWrite) return DspLatches::Ready;
   return slot.handler ? slot.handler->in8(uint16_t(port - slot.base)) : 0xFF;
 }
-inline void DispatchOut8(const PortSlot* slots, uint16_t port, uint8_t value) {
-  const PortSlot& slot = slots[port];
+inline void DispatchOut8(const PortTable& table, uint16_t port, uint8_t value) {
+  const PortSlot& slot = table.slots[port];
+  if (slot.dspWrite && table.dsp->write(value)) return;
   if (slot.handler) slot.handler->out8(uint16_t(port - slot.base), value);
 }
 // A word goes to one handler as one access when it owns both ports; otherwise
 // it splits into bytes.
-inline uint16_t DispatchIn16(const PortSlot* slots, uint16_t port) {
-  const PortSlot& slot = slots[port];
-  if (slot.handler && slot.handler == slots[uint16_t(port + 1)].handler)
+inline uint16_t DispatchIn16(const PortTable& table, uint16_t port) {
+  const PortSlot& slot = table.slots[port];
+  if (slot.handler && slot.handler == table.slots[uint16_t(port + 1)].handler)
     return slot.handler->in16(uint16_t(port - slot.base));
-  uint8_t low = DispatchIn8(slots, port);
-  return uint16_t(low | (DispatchIn8(slots, uint16_t(port + 1)) << 8));
+  uint8_t low = DispatchIn8(table, port);
+  return uint16_t(low | (DispatchIn8(table, uint16_t(port + 1)) << 8));
 }
-inline void DispatchOut16(const PortSlot* slots, uint16_t port, uint16_t value) {
-  const PortSlot& slot = slots[port];
-  if (slot.handler && slot.handler == slots[uint16_t(port + 1)].handler) {
+inline void DispatchOut16(const PortTable& table, uint16_t port, uint16_t value) {
+  const PortSlot& slot = table.slots[port];
+  if (slot.handler && slot.handler == table.slots[uint16_t(port + 1)].handler) {
     slot.handler->out16(uint16_t(port - slot.base), value);
     return;
   }
-  DispatchOut8(slots, port, uint8_t(value));
-  DispatchOut8(slots, uint16_t(port + 1), uint8_t(value >> 8));
+  DispatchOut8(table, port, uint8_t(value));
+  DispatchOut8(table, uint16_t(port + 1), uint8_t(value >> 8));
 }
 
 // True when the access was one the card's latches take.
@@ -113,20 +153,20 @@ void WatchedOut16(uint16_t port, uint16_t value);
 namespace pc {
 
 inline uint8_t In8(uint16_t port) {
-  return detail::ports->watched ? detail::WatchedIn8(port) : detail::DispatchIn8(detail::ports->slots, port);
+  return detail::ports->watched ? detail::WatchedIn8(port) : detail::DispatchIn8(*detail::ports, port);
 }
 inline uint16_t In16(uint16_t port) {
-  return detail::ports->watched ? detail::WatchedIn16(port) : detail::DispatchIn16(detail::ports->slots, port);
+  return detail::ports->watched ? detail::WatchedIn16(port) : detail::DispatchIn16(*detail::ports, port);
 }
 inline void Out8(uint16_t port, uint8_t value) {
   if (detail::OutToCard(detail::ports->card, port, value)) return;
   if (detail::ports->watched) detail::WatchedOut8(port, value);
-  else detail::DispatchOut8(detail::ports->slots, port, value);
+  else detail::DispatchOut8(*detail::ports, port, value);
 }
 inline void Out16(uint16_t port, uint16_t value) {
   if (detail::OutToCard(detail::ports->card, port, value)) return;
   if (detail::ports->watched) detail::WatchedOut16(port, value);
-  else detail::DispatchOut16(detail::ports->slots, port, value);
+  else detail::DispatchOut16(*detail::ports, port, value);
 }
 
 }  // namespace pc
