@@ -8,6 +8,7 @@ void LptDac::reset() {
   data_ = Midpoint;
   control_ = ControlAtPowerOn;
   left_ = right_ = Midpoint;
+  setAtRest(true);
 }
 
 uint8_t LptDac::in8(uint16_t offset) {
@@ -33,6 +34,7 @@ void LptDac::out8(uint16_t offset, uint8_t value) {
   if (!toLeft && !toRight) toLeft = toRight = true;
   if (toLeft) left_ = value;
   if (toRight) right_ = value;
+  setAtRest(left_ == Midpoint && right_ == Midpoint);
 }
 
 void LptDac::render(int32_t* mix, size_t frames) {

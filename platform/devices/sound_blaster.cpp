@@ -20,7 +20,7 @@ void SoundBlaster::attach(PortBus& bus, uint16_t basePort) {
 
 // The DSP comes out of reset with its speaker off and the DAC at rest.
 void SoundBlaster::resetDsp() {
-  speakerOn_ = false;
+  setSpeaker(false);
   dsp_.dacByteNext = false;
   dsp_.rightNext = false;
   dsp_.left = dsp_.right = DacMidpoint;
@@ -85,14 +85,20 @@ void SoundBlaster::dspWrite(uint8_t value) {
   if (dsp_.write(value)) return;
   switch (value) {
     case CommandSpeakerOn:
-      speakerOn_ = true;
+      setSpeaker(true);
       break;
     case CommandSpeakerOff:
-      speakerOn_ = false;
+      setSpeaker(false);
       break;
     default:
       break;  // commands the kit does not use
   }
+}
+
+// With the speaker off the card adds nothing, whatever its DAC holds.
+void SoundBlaster::setSpeaker(bool on) {
+  speakerOn_ = on;
+  setAtRest(!on);
 }
 
 void SoundBlaster::render(int32_t* mix, size_t frames) {

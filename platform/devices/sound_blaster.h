@@ -53,6 +53,7 @@ class SoundBlaster : public PortDevice, public SoundSource {
 
  private:
   void resetDsp();
+  void setSpeaker(bool on);
   void dspWrite(uint8_t value);
   void writeMixer(uint8_t value);
 

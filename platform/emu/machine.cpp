@@ -101,7 +101,8 @@ void Machine::renderSound(Ticks from, Ticks to) {
   std::fill_n(mix_.begin(), frames * 2, 0);
   // Sources see every stretch of time, even one that ends no frame: the
   // speaker takes note of each pulse a program starts.
-  for (SoundSource* source : soundSources_) source->render(mix_.data(), frames);
+  for (SoundSource* source : soundSources_)
+    if (!source->atRest()) source->render(mix_.data(), frames);
   if (frames == 0 || !recording_) return;
   size_t start = sound_.size();
   sound_.resize(start + frames * 2);
