@@ -132,6 +132,7 @@ Gf1::Gf1()
 
 void Gf1::reset() {
   voices_.fill(Gf1Voice{});
+  sounding_ = 0;
   selectedVoice_ = 0;
   latches_.selectedRegister = 0;
   latches_.dataLow = 0;
@@ -173,7 +174,10 @@ void Gf1::writeRegister(uint16_t data) {
   uint8_t high = uint8_t(data >> 8);
   Gf1Voice& voice = voices_[selectedVoice_];
   switch (latches_.selectedRegister) {
-    case VoiceControl: voice.control = high & 0x7F; break;
+    case VoiceControl:
+      voice.control = high & 0x7F;
+      noteSounding(selectedVoice_);
+      break;
     case Frequency: voice.frequency = data; break;
     case LoopStartHigh: voice.loopStart = WithHighWord(voice.loopStart, data); break;
     case LoopStartLow: voice.loopStart = WithLowWord(voice.loopStart, data & 0xFFE0); break;
@@ -189,6 +193,7 @@ void Gf1::writeRegister(uint16_t data) {
     case RampControl:
       voice.rampControl = high & 0x7F;
       voice.rampCountdown = 0;
+      noteSounding(selectedVoice_);
       break;
     case ActiveVoices: {
       activeVoicesRegister_ = high;
@@ -211,6 +216,7 @@ void Gf1::writeRegister(uint16_t data) {
           each.volume = 0;
           each.pan = 7;
         }
+        sounding_ = 0;
         mixControl_ = MixControlAtReset;
       }
       resetRegister_ = high;
@@ -218,6 +224,12 @@ void Gf1::writeRegister(uint16_t data) {
     }
     default: break;
   }
+}
+
+void Gf1::noteSounding(uint16_t number) {
+  const Gf1Voice& voice = voices_[number];
+  uint32_t bit = 1u << number;
+  sounding_ = voice.playing() || voice.ramping() ? sounding_ | bit : sounding_ & ~bit;
 }
 
 // Voice registers read through their number plus 80h, global ones through

@@ -62,6 +62,8 @@ class Gf1 final : public SoundSource {
   bool lineOutOn() const { return (mixControl_ & 0x02) == 0; }
   void writeRegister(uint16_t data);
   uint16_t readRegister();
+  // Keeps the voice's bit in sounding_ as its control registers say.
+  void noteSounding(uint16_t number);
 
   // The byte after the last mirrors the first, for the interpolation's
   // neighbour where the 20-bit address wraps. Zeros follow as far as a
@@ -69,6 +71,8 @@ class Gf1 final : public SoundSource {
   static constexpr uint32_t MemoryReach = GroupFrames * 64;
   std::vector<uint8_t> memory_;
   std::array<Gf1Voice, VoiceCount> voices_{};
+  // One bit per voice that plays or ramps: the only voices rendered.
+  uint32_t sounding_ = 0;
   uint8_t selectedVoice_ = 0;
   // Register select, data latch, DRAM address: the bus's fast slot.
   pc::detail::CardLatches latches_;

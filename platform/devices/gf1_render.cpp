@@ -1,6 +1,7 @@
 // The card's sound at its own frame rate: every active voice's frames mixed
 // and clamped to 16 bits.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -155,7 +156,6 @@ void RenderSteady(Gf1Voice& voice, const uint8_t* memory, int32_t* out, size_t c
 // One voice's frames added to `out` (stereo): frame by frame while its volume
 // ramps, then at the volume the ramp left.
 void RenderVoice(Gf1Voice& voice, const uint8_t* memory, int32_t* out, size_t count) {
-  if (!voice.ramping() && !voice.playing()) return;
   const PanShares pan{Gf1PanShare[15 - voice.pan], Gf1PanShare[voice.pan]};
   size_t frame = 0;
   for (; frame < count && voice.ramping(); ++frame) {
@@ -176,8 +176,12 @@ void Gf1::renderCardFrames(int32_t* frames, size_t count) {
   if (!running() || !lineOutOn()) std::fill_n(frames, 2 * count, 0);
   if (!running()) return;
   mix_.assign(2 * (count + GroupFrames), 0);
-  for (uint16_t number = 0; number < activeVoices_; ++number)
+  const uint32_t active = activeVoices_ == VoiceCount ? ~0u : (1u << activeVoices_) - 1;
+  for (uint32_t voices = sounding_ & active; voices != 0; voices &= voices - 1) {
+    uint16_t number = uint16_t(std::countr_zero(voices));
     RenderVoice(voices_[number], memory_.data(), mix_.data(), count);
+    noteSounding(number);
+  }
   if (lineOutOn()) ClampFrames(mix_.data(), frames, count);
 }
 
