@@ -12,7 +12,7 @@ namespace emu {
 // the right one by Auto Feed (control register bits 0 and 1). With neither
 // line raised a data byte goes to both latches, so a program that writes only
 // the data register hears a plain mono DAC.
-class LptDac : public PortDevice, public SoundSource {
+class LptDac : public SoundSource, public PortDevice {
  public:
   static constexpr uint16_t PortCount = 3;
   static constexpr uint16_t DataOffset = 0;

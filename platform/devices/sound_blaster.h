@@ -13,7 +13,7 @@ namespace emu {
 // command, and the mixer's stereo switch. With that switch off the card plays
 // like a mono Sound Blaster. With it on, direct DAC bytes alternate left and
 // right, the order the card's DMA stereo mode uses.
-class SoundBlaster : public PortDevice, public SoundSource {
+class SoundBlaster : public SoundSource, public PortDevice {
  public:
   static constexpr uint16_t PortCount = 16;
   // Port offsets from the base (2X0h).

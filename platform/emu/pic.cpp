@@ -1,7 +1,5 @@
 #include "pic.h"
 
-#include <bit>
-
 namespace emu {
 
 void Pic::reset() {
@@ -61,22 +59,6 @@ void Pic::write(uint16_t offset, uint8_t value) {
     default:
       mask_ = value;  // OCW1
   }
-}
-
-// Line 0 has the highest priority: the lowest line either waiting or in
-// service decides, and one in service holds back itself and every line after.
-int Pic::pending() const {
-  uint8_t ready = requests_ & uint8_t(~mask_);
-  uint8_t either = ready | inService_;
-  if (either == 0) return -1;
-  int line = std::countr_zero(either);
-  return (inService_ >> line) & 1 ? -1 : line;
-}
-
-uint8_t Pic::acknowledge(int line) {
-  requests_ &= uint8_t(~(1u << line));
-  if (!autoEoi_) inService_ |= uint8_t(1u << line);
-  return uint8_t(vectorBase_ + line);
 }
 
 }  // namespace emu

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 
@@ -19,11 +20,23 @@ class Pic : public PortDevice {
   uint8_t in8(uint16_t offset) override;
   void out8(uint16_t offset, uint8_t value) override;
 
+  // Asked at every interrupt, so inline.
   void raise(uint8_t line) { requests_ |= uint8_t(1u << line); }
-  // The line the processor would be interrupted by now, or -1.
-  int pending() const;
+  // The line the processor would be interrupted by now, or -1. Line 0 has
+  // the highest priority: the lowest line either waiting or in service
+  // decides, and one in service holds back itself and every line after.
+  int pending() const {
+    uint8_t either = uint8_t((requests_ & ~mask_) | inService_);
+    if (either == 0) return -1;
+    int line = std::countr_zero(either);
+    return (inService_ >> line) & 1 ? -1 : line;
+  }
   // The processor takes the interrupt: returns its vector number.
-  uint8_t acknowledge(int line);
+  uint8_t acknowledge(int line) {
+    requests_ &= uint8_t(~(1u << line));
+    if (!autoEoi_) inService_ |= uint8_t(1u << line);
+    return uint8_t(vectorBase_ + line);
+  }
 
   uint8_t mask() const { return mask_; }
   uint8_t inService() const { return inService_; }
