@@ -75,6 +75,9 @@ void MixEights(const uint8_t* memory, int32_t* out, size_t count, uint32_t posit
   const __m128i lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
   const __m128i stepLanes = _mm_mullo_epi16(lanes, _mm_set1_epi16(int16_t(step)));
   const __m128i whole = _mm_set1_epi16(1 << Gf1FractionBits);
+  const __m128i groupStep = _mm_set1_epi16(int16_t(8 * step));
+  // The lanes' positions in 16 bits, which hold their fractions.
+  __m128i lanePositions = _mm_add_epi16(_mm_set1_epi16(int16_t(position)), stepLanes);
   for (size_t frame = 0; frame < count; frame += 8) {
     auto pair = [&](uint32_t lane) {
       int16_t bytes;
@@ -82,8 +85,8 @@ void MixEights(const uint8_t* memory, int32_t* out, size_t count, uint32_t posit
       return bytes;
     };
     __m128i bytes = _mm_setr_epi16(pair(0), pair(1), pair(2), pair(3), pair(4), pair(5), pair(6), pair(7));
-    __m128i fraction = _mm_and_si128(_mm_add_epi16(_mm_set1_epi16(int16_t(position)), stepLanes),
-                                     _mm_set1_epi16(int16_t(FractionMask)));
+    __m128i fraction = _mm_and_si128(lanePositions, _mm_set1_epi16(int16_t(FractionMask)));
+    lanePositions = _mm_add_epi16(lanePositions, groupStep);
     position += 8 * step;
     __m128i first = _mm_srai_epi16(_mm_slli_epi16(bytes, 8), 8);
     __m128i difference = _mm_sub_epi16(_mm_srai_epi16(bytes, 8), first);
@@ -91,8 +94,8 @@ void MixEights(const uint8_t* memory, int32_t* out, size_t count, uint32_t posit
     __m128i low = _mm_madd_epi16(_mm_unpacklo_epi16(first, difference), _mm_unpacklo_epi16(whole, fraction));
     __m128i high = _mm_madd_epi16(_mm_unpackhi_epi16(first, difference), _mm_unpackhi_epi16(whole, fraction));
     __m128i sample = _mm_packs_epi32(_mm_srai_epi32(low, 1), _mm_srai_epi32(high, 1));
-    __m128i inGroup = _mm_cmplt_epi16(lanes, _mm_set1_epi16(int16_t(std::min<size_t>(count - frame, 8))));
-    __m128i loud = _mm_and_si128(ShareOf(sample, gain), inGroup);
+    __m128i loud = ShareOf(sample, gain);
+    if (count - frame < 8) loud = _mm_and_si128(loud, _mm_cmplt_epi16(lanes, _mm_set1_epi16(int16_t(count - frame))));
     __m128i left = ShareOf(loud, pan.left);
     __m128i right = ShareOf(loud, pan.right);
     AddStereo(out + 2 * frame, _mm_unpacklo_epi16(left, right));
