@@ -16,9 +16,11 @@ uint8_t Pic::in8(uint16_t offset) {
   return readInService_ ? inService_ : requests_;
 }
 
+// An end of interrupt with nothing waiting, as at every timer interrupt,
+// lets nothing through.
 void Pic::out8(uint16_t offset, uint8_t value) {
   write(offset, value);
-  if (changed_) changed_();
+  if (changed_ && pending() >= 0) changed_();
 }
 
 void Pic::write(uint16_t offset, uint8_t value) {

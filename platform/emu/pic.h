@@ -13,7 +13,7 @@ namespace emu {
 // sequence with its automatic end of interrupt mode.
 class Pic : public PortDevice {
  public:
-  // `changed` runs when a write may have let a waiting request through.
+  // `changed` runs when a write lets a waiting request through.
   explicit Pic(std::function<void()> changed = {}) : changed_(std::move(changed)) { reset(); }
   void reset();
 
