@@ -89,7 +89,8 @@ class Gf1 final : public SoundSource {
   uint32_t phase_ = 0;
   std::vector<int32_t> cardFrames_;
   CardResampler resampler_;
-  // The voices' sum before it is clamped, a group longer than the frames asked for.
+  // The voices' sum before it is clamped, a group longer than the frames
+  // asked for; zero between blocks.
   std::vector<int32_t> mix_;
 
   std::unique_ptr<PortDevice> controlPorts_;

@@ -178,7 +178,7 @@ void RenderVoice(Gf1Voice& voice, const uint8_t* memory, int32_t* out, size_t co
 void Gf1::renderCardFrames(int32_t* frames, size_t count) {
   if (!running() || !lineOutOn()) std::fill_n(frames, 2 * count, 0);
   if (!running()) return;
-  mix_.assign(2 * (count + GroupFrames), 0);
+  if (mix_.size() < 2 * (count + GroupFrames)) mix_.resize(2 * (count + GroupFrames));
   const uint32_t active = activeVoices_ == VoiceCount ? ~0u : (1u << activeVoices_) - 1;
   for (uint32_t voices = sounding_ & active; voices != 0; voices &= voices - 1) {
     uint16_t number = uint16_t(std::countr_zero(voices));
@@ -186,6 +186,10 @@ void Gf1::renderCardFrames(int32_t* frames, size_t count) {
     noteSounding(number);
   }
   if (lineOutOn()) ClampFrames(mix_.data(), frames, count);
+  // The frames after `count` took only zeros. Zeroed for the next block now
+  // rather than just before the voices add to it: the fill's last stores
+  // would hold up their first loads.
+  std::fill_n(mix_.begin(), 2 * count, 0);
 }
 
 }  // namespace emu

@@ -96,18 +96,20 @@ void Machine::advanceTo(Ticks target) {
 
 void Machine::renderSound(Ticks from, Ticks to) {
   size_t frames = size_t(FramesBefore(to) - FramesBefore(from));
-  // Mostly a frame or two: zeroed in place rather than reallocated.
   if (mix_.size() < frames * 2) mix_.resize(frames * 2);
-  std::fill_n(mix_.begin(), frames * 2, 0);
   // Sources see every stretch of time, even one that ends no frame: the
   // speaker takes note of each pulse a program starts.
   for (SoundSource* source : soundSources_)
     if (!source->atRest()) source->render(mix_.data(), frames);
-  if (frames == 0 || !recording_) return;
-  size_t start = sound_.size();
-  sound_.resize(start + frames * 2);
-  for (size_t i = 0; i < frames * 2; ++i)
-    sound_[start + i] = int16_t(std::clamp(mix_[i], -32768, 32767));
+  if (frames != 0 && recording_) {
+    size_t start = sound_.size();
+    sound_.resize(start + frames * 2);
+    for (size_t i = 0; i < frames * 2; ++i)
+      sound_[start + i] = int16_t(std::clamp(mix_[i], -32768, 32767));
+  }
+  // Zeroed for the next stretch now rather than just before the sources add
+  // to it: the fill's last stores would hold up their first loads.
+  std::fill_n(mix_.begin(), frames * 2, 0);
 }
 
 void Machine::addSoundSource(SoundSource& source) { soundSources_.push_back(&source); }

@@ -138,7 +138,7 @@ class Machine {
   uint16_t nextEntryOffset_ = 0;
 
   std::vector<SoundSource*> soundSources_;
-  std::vector<int32_t> mix_;
+  std::vector<int32_t> mix_;  // zero between stretches
   std::vector<int16_t> sound_;
   bool recording_ = false;
 
