@@ -11,6 +11,7 @@ void PortBus::attach(uint16_t firstPort, uint16_t count, PortDevice& device) {
     assert(slots_[port].handler == nullptr && "two devices on one port");
     slots_[port] = {&device, firstPort, false};
   }
+  attachments_.push_back({firstPort, count, &device});
 }
 
 void PortBus::setFastDsp(uint16_t writePort, pc::detail::DspLatches& latches) {
@@ -21,8 +22,11 @@ void PortBus::setFastDsp(uint16_t writePort, pc::detail::DspLatches& latches) {
 }
 
 void PortBus::detach(PortDevice& device) {
-  for (auto& slot : slots_)
-    if (slot.handler == &device) slot = {nullptr, 0, false};
+  for (const Attachment& each : attachments_)
+    if (each.device == &device)
+      for (uint32_t port = each.firstPort; port < uint32_t(each.firstPort) + each.count && port < 0x10000; ++port)
+        slots_[port] = {nullptr, 0, false};
+  std::erase_if(attachments_, [&](const Attachment& each) { return each.device == &device; });
 }
 
 uint8_t PortBus::in8(uint16_t port) {

@@ -49,6 +49,13 @@ class PortBus {
 
  private:
   std::vector<pc::detail::PortSlot> slots_;
+  // What attach() was given, so that detach() need not look at every port.
+  struct Attachment {
+    uint16_t firstPort;
+    uint16_t count;
+    PortDevice* device;
+  };
+  std::vector<Attachment> attachments_;
   pc::detail::PortTable table_{};
   Observer* observer_ = nullptr;
   pc::detail::CardLatches* fastCard_ = nullptr;
