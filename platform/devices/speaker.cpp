@@ -8,6 +8,26 @@ namespace {
 constexpr uint8_t OneShot = 0;
 }  // namespace
 
+// A disconnected speaker with no pulses to note rests until port 61h or the
+// timer is written; the machine then does not ask it for frames.
+Speaker::Speaker(Machine& machine) : machine_(machine) {
+  machine_.systemPort().setOnWrite([this] { wake(); });
+  machine_.pit().setOnWrite([this] { wake(); });
+}
+
+Speaker::~Speaker() {
+  machine_.systemPort().setOnWrite({});
+  machine_.pit().setOnWrite({});
+}
+
+// It takes up where it would have been had it been asked at every stretch:
+// each such call only moved previousFrom_ on.
+void Speaker::wake() {
+  if (!atRest()) return;
+  previousFrom_ = machine_.lastStretchStart();
+  setAtRest(false);
+}
+
 int32_t Speaker::Drive::levelAt(Ticks time) const {
   if (!connected) return 0;
   return Pit::outputAt(channel, time, gate) ? Amplitude : -Amplitude;
@@ -45,6 +65,7 @@ void Speaker::render(int32_t* mix, size_t frames) {
   notePulse(channel);
   if (!port.speakerData() && !previous_.connected) {
     previousFrom_ = from;
+    if (channel.mode != OneShot) setAtRest(true);
     return;
   }
   Drive current{channel, port.timer2Gate(), port.speakerData()};

@@ -24,7 +24,10 @@ class Speaker : public SoundSource {
   // Pulses retriggered at least this often are heard by their width.
   static constexpr Ticks LongestPulsePeriod = PitClockHz / 2000;
 
-  explicit Speaker(Machine& machine) : machine_(machine) {}
+  explicit Speaker(Machine& machine);
+  ~Speaker() override;
+  Speaker(const Speaker&) = delete;
+  Speaker& operator=(const Speaker&) = delete;
   void render(int32_t* mix, size_t frames) override;
 
  private:
@@ -41,6 +44,7 @@ class Speaker : public SoundSource {
     uint32_t count = 0;
   };
   void notePulse(const Pit::Channel& channel);
+  void wake();
   bool playsPulses(const Drive& current) const;
   int32_t pulseLevelAt(Ticks time) const;
   void addFrames(int32_t* mix, size_t frames, const Drive& current, Ticks from) const;

@@ -97,6 +97,7 @@ void Machine::advanceTo(Ticks target) {
 void Machine::renderSound(Ticks from, Ticks to) {
   size_t frames = size_t(FramesBefore(to) - FramesBefore(from));
   if (mix_.size() < frames * 2) mix_.resize(frames * 2);
+  lastStretchStart_ = from;
   // Sources see every stretch of time, even one that ends no frame: the
   // speaker takes note of each pulse a program starts.
   for (SoundSource* source : soundSources_)

@@ -57,6 +57,8 @@ class Machine {
   // ---- Time. Runs the machine up to `target`: timer interrupts are taken at
   // their instants and every sound source renders the time in between.
   Ticks now() const { return now_; }
+  // Where the latest stretch that the sound sources were shown began.
+  Ticks lastStretchStart() const { return lastStretchStart_; }
   void advanceTo(Ticks target);
   void advanceBy(Ticks delta) { advanceTo(now_ + delta); }
 
@@ -139,6 +141,7 @@ class Machine {
 
   std::vector<SoundSource*> soundSources_;
   std::vector<int32_t> mix_;  // zero between stretches
+  Ticks lastStretchStart_ = 0;
   std::vector<int16_t> sound_;
   bool recording_ = false;
 

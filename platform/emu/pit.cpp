@@ -22,6 +22,11 @@ void Pit::loadCount(Channel& channel, uint32_t count) {
 }
 
 void Pit::out8(uint16_t offset, uint8_t value) {
+  write(offset, value);
+  if (onWrite_) onWrite_();
+}
+
+void Pit::write(uint16_t offset, uint8_t value) {
   if (offset == 3) {
     int index = value >> 6;
     if (index == 3) return;  // read-back command: not used by anything here

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "clock.h"
@@ -31,6 +32,8 @@ class Pit : public PortDevice {
 
   uint8_t in8(uint16_t offset) override;
   void out8(uint16_t offset, uint8_t value) override;
+  // Runs after every write: the speaker wakes from rest.
+  void setOnWrite(std::function<void()> onWrite) { onWrite_ = std::move(onWrite); }
 
   // Channel 0: when its output next raises IRQ 0, if ever. Asked at every
   // interrupt, so inline.
@@ -53,11 +56,13 @@ class Pit : public PortDevice {
   static bool outputAt(const Channel& channel, Ticks time, bool gate);
 
  private:
+  void write(uint16_t offset, uint8_t value);
   void loadCount(Channel& channel, uint32_t count);
   uint16_t currentCount(const Channel& channel) const;
 
   const Ticks& now_;
   std::array<Channel, 3> channels_;
+  std::function<void()> onWrite_;
 };
 
 }  // namespace emu

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "devices/speaker.h"
@@ -66,6 +67,40 @@ TEST_F(SpeakerOnMachine, PulseWidthSetsTheLevel) {
     double mean = std::accumulate(sound.begin(), sound.end(), 0.0) / double(sound.size());
     double expected = Speaker::Amplitude * (2.0 * double(Period - lowClocks) - Period) / Period;
     EXPECT_NEAR(mean, expected, Speaker::Amplitude * 0.08) << int(lowClocks) << " clocks low";
+  }
+}
+
+// A disconnected speaker rests and is not asked for frames; connected again
+// between stretches shorter than a frame, at each point of a frame, it
+// sounds as one kept awake by a write to port 61h before every stretch.
+std::vector<int16_t> BeepAfterRest(int restStretches, bool keptAwake) {
+  emu::Machine machine;
+  emu::BindScope bind(machine);
+  Speaker speaker(machine);
+  machine.addSoundSource(speaker);
+  machine.setSoundRecording(true);
+  auto run = [&](int stretches) {
+    for (int i = 0; i < stretches; ++i) {
+      if (keptAwake) machine.ports().out8(SystemPort, machine.ports().in8(SystemPort));
+      machine.advanceBy(7);
+    }
+  };
+  run(restStretches);
+  machine.ports().out8(TimerControl, 0xB6);  // channel 2, square wave
+  machine.ports().out8(Timer2, 0x40);
+  machine.ports().out8(Timer2, 0x00);
+  machine.ports().out8(SystemPort, 0x03);
+  run(400);
+  std::vector<int16_t> sound(machine.soundFramesAvailable() * 2);
+  machine.takeSound(sound.data(), sound.size() / 2);
+  return sound;
+}
+
+TEST(SpeakerAtRest, WakesAsIfAskedAtEveryStretch) {
+  for (int rest = 300; rest < 304; ++rest) {
+    std::vector<int16_t> rested = BeepAfterRest(rest, false);
+    EXPECT_EQ(rested, BeepAfterRest(rest, true)) << rest << " stretches at rest";
+    EXPECT_NE(std::count(rested.begin(), rested.end(), 0), std::ptrdiff_t(rested.size())) << "it beeps";
   }
 }
 
