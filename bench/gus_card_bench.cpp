@@ -65,6 +65,25 @@ BENCHMARK(BM_Gf1OneSecond4Of20Voices)->Unit(benchmark::kMillisecond);
 void BM_Gf1OneSecond20Of20Voices(benchmark::State& state) { RenderOneSecond(state, 20); }
 BENCHMARK(BM_Gf1OneSecond20Of20Voices)->Unit(benchmark::kMillisecond);
 
+// The same second of the card's own frames (30870 at 20 voices), before the
+// output resampler, in the blocks that fall due between two timer calls: 870
+// of 31 frames and 130 of 30.
+void CardFramesOneSecond(benchmark::State& state, uint16_t playing) {
+  PlayingCard run(playing);
+  std::vector<int32_t> frames(2 * 31);
+  for (auto _ : state) {
+    for (int block = 0; block < 1000; ++block)
+      run.card.renderCardFrames(frames.data(), block < 870 ? 31 : 30);
+    benchmark::DoNotOptimize(frames.data());
+  }
+}
+
+void BM_Gf1CardFramesOneSecond4Of20Voices(benchmark::State& state) { CardFramesOneSecond(state, 4); }
+BENCHMARK(BM_Gf1CardFramesOneSecond4Of20Voices)->Unit(benchmark::kMillisecond);
+
+void BM_Gf1CardFramesOneSecond20Of20Voices(benchmark::State& state) { CardFramesOneSecond(state, 20); }
+BENCHMARK(BM_Gf1CardFramesOneSecond20Of20Voices)->Unit(benchmark::kMillisecond);
+
 // A 31-sample module of 1 MB: four patterns and sixteen samples of 64 KB.
 std::string WriteMegabyteModule() {
   std::vector<uint8_t> file(20, 0);
