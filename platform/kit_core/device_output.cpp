@@ -105,7 +105,8 @@ void DeviceOutput::init(const Settings& settings) {
   bool second = settings.device == SoundDevice::DacLpt2 || settings.device == SoundDevice::StereoDacLpt2;
   dacPort_ = second ? lpt2_ : lpt1_;
   dacControl_ = second ? lpt2Control_ : lpt1Control_;
-  writer_ = chooseWriter();
+  lines_ = uint8_t(dacControl_ & ~SelectLines);
+  choosePorts();
 }
 
 void DeviceOutput::start() {
@@ -138,76 +139,71 @@ void DeviceOutput::encode(const StereoSample* samples, DeviceFrame* frames, uint
   switch (settings_.device) {
     case SoundDevice::DacLpt1:
     case SoundDevice::DacLpt2:
+      for (uint16_t i = 0; i < count; ++i) frames[i].bytes[0] = MonoDacValue(samples[i].left, samples[i].right);
+      break;
     case SoundDevice::SoundBlaster:
-      for (uint16_t i = 0; i < count; ++i) {
-        uint8_t value = MonoDacValue(samples[i].left, samples[i].right);
-        frames[i] = {value, value};
-      }
+      for (uint16_t i = 0; i < count; ++i)
+        frames[i] = {{DspDirectDac, MonoDacValue(samples[i].left, samples[i].right)}};
       break;
     case SoundDevice::Speaker:
-      for (uint16_t i = 0; i < count; ++i) {
-        uint8_t value = SpeakerCount(MonoDacValue(samples[i].left, samples[i].right), settings_.timerDivisor);
-        frames[i] = {value, value};
-      }
+      for (uint16_t i = 0; i < count; ++i)
+        frames[i].bytes[0] = SpeakerCount(MonoDacValue(samples[i].left, samples[i].right), settings_.timerDivisor);
       break;
     case SoundDevice::DacPairLpt1Lpt2:
-    case SoundDevice::SoundBlasterPro:
+      // Without LPT1 the right side is the frame's only byte.
+      for (uint16_t i = 0; i < count; ++i)
+        frames[i] = lpt1_ ? DeviceFrame{{DacValue(samples[i].left), DacValue(samples[i].right)}}
+                          : DeviceFrame{{DacValue(samples[i].right)}};
+      break;
     case SoundDevice::StereoDacLpt1:
     case SoundDevice::StereoDacLpt2:
-      for (uint16_t i = 0; i < count; ++i) frames[i] = {DacValue(samples[i].left), DacValue(samples[i].right)};
+      for (uint16_t i = 0; i < count; ++i)
+        frames[i] = {{uint8_t(lines_ | SelectLeft), DacValue(samples[i].left), uint8_t(lines_ | SelectRight),
+                      DacValue(samples[i].right)}};
+      break;
+    // In stereo the card takes its DAC bytes left, then right.
+    case SoundDevice::SoundBlasterPro:
+      for (uint16_t i = 0; i < count; ++i)
+        frames[i] = {{DspDirectDac, DacValue(samples[i].left), DspDirectDac, DacValue(samples[i].right)}};
       break;
   }
 }
 
-DeviceOutput::Writer DeviceOutput::chooseWriter() const {
+void DeviceOutput::feedPorts(pc::SampleFeed& feed) const {
+  for (uint8_t k = 0; k < portCount_; ++k) feed.ports[k] = ports_[k];
+  feed.portCount = portCount_;
+}
+
+void DeviceOutput::choosePorts() {
+  portCount_ = 0;
+  uint16_t dsp = uint16_t((settings_.blasterPort + DspWrite) | pc::FeedWaitsForDsp);
   switch (settings_.device) {
     case SoundDevice::DacLpt1:
     case SoundDevice::DacLpt2:
-      return dacPort_ ? writeDac : writeNothing;
+      if (dacPort_) addPort(dacPort_);
+      break;
     case SoundDevice::StereoDacLpt1:
     case SoundDevice::StereoDacLpt2:
-      return dacPort_ ? writeStereoDac : writeNothing;
+      if (!dacPort_) break;
+      for (int side = 0; side < 2; ++side) {
+        addPort(uint16_t(dacPort_ + LptControl));
+        addPort(dacPort_);
+      }
+      break;
     case SoundDevice::DacPairLpt1Lpt2:
-      return lpt1_ || lpt2_ ? writeDacPair : writeNothing;
+      if (lpt1_) addPort(lpt1_);
+      if (lpt2_) addPort(lpt2_);
+      break;
     case SoundDevice::SoundBlaster:
-      return blasterAnswered_ ? writeBlaster : writeNothing;
     case SoundDevice::SoundBlasterPro:
-      return blasterAnswered_ ? writeBlasterPro : writeNothing;
+      if (!blasterAnswered_) break;
+      for (int byte = 0; byte < (settings_.device == SoundDevice::SoundBlasterPro ? 4 : 2); ++byte) addPort(dsp);
+      break;
     case SoundDevice::Speaker:
-      return writeSpeaker;
+      addPort(Timer2Data);
+      break;
   }
-  return writeNothing;
 }
-
-void DeviceOutput::writeDac(const DeviceOutput& output, DeviceFrame frame) { pc::Out8(output.dacPort_, frame.first); }
-
-void DeviceOutput::writeDacPair(const DeviceOutput& output, DeviceFrame frame) {
-  WriteDac(output.lpt1_, frame.first);
-  WriteDac(output.lpt2_, frame.second);
-}
-
-void DeviceOutput::writeStereoDac(const DeviceOutput& output, DeviceFrame frame) {
-  uint8_t lines = uint8_t(output.dacControl_ & ~SelectLines);
-  pc::Out8(uint16_t(output.dacPort_ + LptControl), uint8_t(lines | SelectLeft));
-  pc::Out8(output.dacPort_, frame.first);
-  pc::Out8(uint16_t(output.dacPort_ + LptControl), uint8_t(lines | SelectRight));
-  pc::Out8(output.dacPort_, frame.second);
-}
-
-void DeviceOutput::writeBlaster(const DeviceOutput& output, DeviceFrame frame) {
-  output.writeDsp(DspDirectDac);
-  output.writeDsp(frame.first);
-}
-
-// In stereo the card takes its DAC bytes left, then right.
-void DeviceOutput::writeBlasterPro(const DeviceOutput& output, DeviceFrame frame) {
-  output.writeDsp(DspDirectDac);
-  output.writeDsp(frame.first);
-  output.writeDsp(DspDirectDac);
-  output.writeDsp(frame.second);
-}
-
-void DeviceOutput::writeSpeaker(const DeviceOutput&, DeviceFrame frame) { pc::Out8(Timer2Data, frame.first); }
 
 // A DSP that stays busy is given its byte after a bounded wait rather than
 // status polls that never end.

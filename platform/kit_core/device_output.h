@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "pc/pc.h"
 #include "settings.h"
 #include "stereo_sample.h"
 
@@ -21,17 +22,16 @@ constexpr uint8_t SpeakerCount(uint8_t value, uint16_t timerDivisor) {
   return uint8_t(clocks - value * clocks / 256);
 }
 
-// What one timer interrupt sends to the device, ready for its ports: the
-// DAC byte of each side (a mono device takes the first), or the speaker's
-// count.
+// What one timer interrupt sends to the device, byte k to the feed's port k:
+// DAC bytes, the speaker's count, and the DSP command or the select lines
+// that go before a byte.
 struct DeviceFrame {
-  uint8_t first;
-  uint8_t second;
+  uint8_t bytes[pc::FeedFrameBytes];
 };
 
 // The output routines of the eight devices, through their ports only. The
 // mixed samples become device frames where they are mixed, so that the
-// timer interrupt only sends them.
+// timer interrupt only sends them (pc::SampleFeed).
 class DeviceOutput {
  public:
   // Finds the parallel ports in the BIOS data area, resets the Sound Blaster
@@ -45,27 +45,21 @@ class DeviceOutput {
   void stop();
   // The frames that `count` mixed samples become on this device.
   void encode(const StereoSample* samples, DeviceFrame* frames, uint16_t count) const;
-  // One frame, on every timer interrupt.
-  void write(DeviceFrame frame) const { writer_(*this, frame); }
+  // The ports a frame goes to, in its bytes' order; none for a device that
+  // is not there.
+  void feedPorts(pc::SampleFeed& feed) const;
 
   bool blasterAnswered() const { return blasterAnswered_; }
 
  private:
-  // One writer per kind of device, chosen by init; a device that is not
-  // there gets the one that writes nothing.
-  using Writer = void (*)(const DeviceOutput&, DeviceFrame);
-  static void writeNothing(const DeviceOutput&, DeviceFrame) {}
-  static void writeDac(const DeviceOutput& output, DeviceFrame frame);
-  static void writeDacPair(const DeviceOutput& output, DeviceFrame frame);
-  static void writeStereoDac(const DeviceOutput& output, DeviceFrame frame);
-  static void writeBlaster(const DeviceOutput& output, DeviceFrame frame);
-  static void writeBlasterPro(const DeviceOutput& output, DeviceFrame frame);
-  static void writeSpeaker(const DeviceOutput& output, DeviceFrame frame);
-  Writer chooseWriter() const;
+  void choosePorts();
+  void addPort(uint16_t port) { ports_[portCount_++] = port; }
   void writeDsp(uint8_t value) const;
 
   Settings settings_;
-  Writer writer_ = writeNothing;
+  uint16_t ports_[pc::FeedPorts] = {};
+  uint8_t portCount_ = 0;
+  uint8_t lines_ = 0;  // the stereo DAC's control lines beside its select lines
   uint16_t dacPort_ = 0;  // the one parallel port of devices 1, 2, 7 and 8
   uint8_t dacControl_ = 0;  // its control lines as found
   uint16_t lpt1_ = 0;  // base ports; 0 when the BIOS lists none

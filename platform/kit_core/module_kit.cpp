@@ -19,7 +19,6 @@ constexpr uint8_t PicIcw1 = 0x11;  // edge triggered, cascaded, ICW4 follows
 constexpr uint8_t PicIcw3 = 0x04;  // the slave controller on line 2
 constexpr uint8_t PicIcw4Normal = 0x01;  // 8086 mode
 constexpr uint8_t PicIcw4AutoEoi = 0x03;
-constexpr uint32_t BiosTickClocks = 65536;
 constexpr uint16_t DspReadStatus = 0xE;
 
 void SetTimer0(uint16_t count) {
@@ -56,15 +55,18 @@ uint16_t ModuleKit::loadModule(const char* fileName) {
 void ModuleKit::start() {
   if (!loaded_ || playing_ || playingKit) return;
   // The whole ring is mixed before the first interrupt.
-  ringPosition_ = 0;
   fillHalf(0);
   fillHalf(HalfRingFrames);
+  pc::SampleFeed feed{};
+  feed.ring = ring_[0].bytes;
+  feed.ringFrames = RingFrames;
+  feed.timerCount = settings_.timerDivisor;
+  output_.feedPorts(feed);
   pc::DisableInterrupts();
   playingKit = this;
   playing_ = true;
-  clocksSinceBiosTick_ = 0;
   savedTimer_ = pc::GetVector(TimerVector);
-  pc::SetVector(TimerVector, pc::MakeInterruptEntry(mixingHandler, savedTimer_));
+  pc::SetVector(TimerVector, pc::MakeSampleFeedEntry(feed, mixHalf, savedTimer_));
   if (UsesBlaster(settings_.device)) {
     savedCard_ = pc::GetVector(CardVector(settings_));
     pc::SetVector(CardVector(settings_), pc::MakeInterruptEntry(cardHandler, savedCard_));
@@ -100,35 +102,11 @@ void ModuleKit::fillHalf(uint16_t first) {
   output_.encode(mixed_, ring_ + first, HalfRingFrames);
 }
 
-// Mixes the half of the ring that starts at `first` with interrupts on, so
-// that the device keeps its pace from the other half meanwhile. A call that
-// comes while a half is still being mixed only plays its frame.
-void ModuleKit::mixHalf(uint16_t first) {
-  if (mixing_) return;
-  mixing_ = true;
-  pc::EnableInterrupts();
-  fillHalf(first);
-  pc::DisableInterrupts();
-  mixing_ = false;
-}
-
-// One frame per timer interrupt, and each time a half of the ring has been
-// played, that half is mixed anew. The controller ends the interrupt by
-// itself; the saved handler (the BIOS clock) still gets one call per 65536
-// timer clocks, its own rate.
-bool ModuleKit::mixingHandler() {
-  ModuleKit& kit = *playingKit;
-  kit.output_.write(kit.ring_[kit.ringPosition_]);
-  kit.ringPosition_ = uint16_t((kit.ringPosition_ + 1) % RingFrames);
-  bool chain = false;
-  kit.clocksSinceBiosTick_ += kit.settings_.timerDivisor;
-  if (kit.clocksSinceBiosTick_ >= BiosTickClocks) {
-    kit.clocksSinceBiosTick_ -= BiosTickClocks;
-    chain = true;
-  }
-  if (kit.ringPosition_ % HalfRingFrames == 0) kit.mixHalf(uint16_t(kit.ringPosition_ ^ HalfRingFrames));
-  return chain;
-}
+// The timer interrupt plays the ring, one frame a call; each half that it
+// has played is mixed anew here, with interrupts on. The controller ends the
+// interrupt by itself; the saved handler (the BIOS clock) still gets one call
+// per 65536 timer clocks, its own rate.
+void ModuleKit::mixHalf(uint16_t first) { playingKit->fillHalf(first); }
 
 // Direct output raises no card interrupt. One that comes all the same is
 // acknowledged at the DSP, so that the card lets its line fall.

@@ -42,10 +42,9 @@ class ModuleKit {
   const ModuleBlocks& module() const { return module_; }
 
  private:
-  static bool mixingHandler();
+  static void mixHalf(uint16_t first);
   static bool cardHandler();
   void fillHalf(uint16_t first);
-  void mixHalf(uint16_t first);
 
   const Mixer& mixer_;
   Settings settings_;
@@ -55,12 +54,8 @@ class ModuleKit {
   bool playing_ = false;
   pc::FarPointer savedTimer_{};
   pc::FarPointer savedCard_{};
-  // Timer clocks since the BIOS clock's handler last had its call.
-  uint32_t clocksSinceBiosTick_ = 0;
   StereoSample mixed_[HalfRingFrames] = {};
   DeviceFrame ring_[RingFrames] = {};
-  uint16_t ringPosition_ = 0;  // the next frame the device plays
-  bool mixing_ = false;
 };
 
 }  // namespace vmk
