@@ -1,10 +1,9 @@
 // One second of music at 44191 Hz on a Sound Blaster Pro: the kit and the
-// device together (timer interrupts, mixing handler, DSP writes, the card's
-// rendering) with its own mixer and with libopenmpt's, beside libopenmpt
-// rendering the same second alone. And the mixing handler's calls alone, for
-// counting instructions under callgrind, collected in the handler only and
-// not in the emulated card behind the ports (a port access there is one IN
-// or OUT): bench/kit-handler-instructions.
+// device together (timer interrupts, the kit's timer entry, DSP writes, the
+// card's rendering) with its own mixer and with libopenmpt's, beside
+// libopenmpt rendering the same second alone. And the timer entry's calls
+// alone, one after the other, without the clock between them. (What a 386
+// needs for them: bench/kit-handler-instructions.)
 #include <benchmark/benchmark.h>
 
 #include <libopenmpt/libopenmpt.hpp>

@@ -45,7 +45,7 @@ FIXED = {
     "movsw": 7, "movsd": 7, "hlt": 5,
 }
 JCC = {"jo", "jno", "jb", "jae", "je", "jne", "jbe", "ja", "js", "jns", "jp", "jnp", "jl", "jge",
-       "jle", "jg", "jcxz", "jecxz"}
+       "jle", "jg"}
 MULTIPLY = {"mul": (14, 22, 38), "imul": (14, 22, 38)}  # the slowest early-out
 DIVIDE = {"div": (14, 22, 38), "idiv": (19, 27, 43)}
 
@@ -107,6 +107,8 @@ def clocks_of(insn):
         return ((13 if by_dx else 12) if name == "in" else (11 if by_dx else 10)), None
     if name in JCC:  # 3 not taken, 7+m taken
         return 3, 4
+    if name in ("jcxz", "jecxz"):  # 5 not taken, 9+m taken
+        return 5, 4
     if name in ("loop", "loope", "loopne"):  # 11, +m taken
         return 11, 0
     opcode = insn.opcode[0]

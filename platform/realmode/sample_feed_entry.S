@@ -37,10 +37,11 @@ SampleFeedEntry:
         movw $PORTS, %si
         movw %cs:PORT_COUNT, %cx
         jcxz sent
-send:   movw %cs:(%si), %dx
+        movw %cs:(%si), %dx
         testw %dx, %dx
-        js wait
-put:    movb %cs:(%bx), %al
+        js dsp
+send:   movw %cs:(%si), %dx
+        movb %cs:(%bx), %al
         outb %al, %dx
         incw %bx
         addw $2, %si
@@ -50,39 +51,49 @@ sent:   movw %cs:NEXT_BYTE, %ax
         addw $4, %ax
         andw %cs:RING_MASK, %ax
         movw %ax, %cs:NEXT_BYTE
-        movw %cs:TIMER_COUNT, %dx
-        addw %dx, %cs:CLOCKS
-        sbbw %cx, %cx           # all ones when the chained entry is due
         testw %cs:HALF_MASK, %ax
         jz half
-done:   jcxz return
+clock:  movw %cs:TIMER_COUNT, %dx
+        addw %dx, %cs:CLOCKS
+        jc chain
         popw %si
         popw %dx
         popw %cx
         popw %bx
         popw %ax
-        ljmp *%cs:CHAIN_TO
-return: popw %si
+        iret
+chain:  popw %si
         popw %dx
         popw %cx
         popw %bx
         popw %ax
-        iret
+        ljmp *%cs:CHAIN_TO
 
-# A Sound Blaster DSP: its write port reads with bit 7 set while it is busy.
-wait:   andb $0x7F, %dh
-        pushw %cx
-        movw $WAIT_READS, %cx
+# A Sound Blaster's DSP takes every byte of the frame at its write port,
+# which reads with bit 7 set while the DSP is busy.
+dsp:    andb $0x7F, %dh
+dspByte:
+        movb $WAIT_READS, %ah
 1:      inb %dx, %al
         testb %al, %al
-        jns 2f
+        js busy
+        movb %cs:(%bx), %al
+        outb %al, %dx
+        incw %bx
         decw %cx
+        jnz dspByte
+        jmp sent
+busy:   decb %ah
         jnz 1b
-2:      popw %cx
-        jmp put
+        movb %cs:(%bx), %al
+        outb %al, %dx
+        incw %bx
+        decw %cx
+        jnz dspByte
+        jmp sent
 
 half:   cmpw $0, %cs:REFILLING
-        jne done
+        jne clock
         movw $1, %cs:REFILLING
         xorw %cs:HALF_BYTES, %ax
         shrw $2, %ax            # the first frame of the half just played
@@ -111,6 +122,6 @@ half:   cmpw $0, %cs:REFILLING
         popw %ds
         popal
         movw $0, %cs:REFILLING
-        jmp done
+        jmp clock
 
         .section .note.GNU-stack, "", @progbits
