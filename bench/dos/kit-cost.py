@@ -131,7 +131,7 @@ def clocks_of(insn):
         return 0, 10
     if opcode in (0xCB, 0xCA):
         return 0, 18
-    raise SystemExit(f"kit-cost: no 386 clocks for '{insn.mnemonic} {insn.op_str}'")
+    return None, None
 
 
 def components(insn):
@@ -158,6 +158,7 @@ class Program:
         self.decoded = {}
         self.calls = []
         self.in_call = None  # (return address, instructions, clocks)
+        self.failure = None
         self.pending_transfer = None
 
     def load(self, exe):
@@ -213,7 +214,8 @@ class Program:
             self.finish_dos()
         elif function == 0x08:
             if not self.keys:
-                raise SystemExit("kit-cost: the dialog asked for more keys")
+                self.fail("the dialog asked for more keys")
+                return
             self.finish_dos(ax=(ax & 0xFF00) | ord(self.keys.pop(0)))
         elif function == 0x48:
             if self.next_block + bx > MEMORY_TOP:
@@ -241,10 +243,15 @@ class Program:
             self.finish_dos(ax=self.files[bx][1], **{})
             self.uc.reg_write(UC_X86_REG_DX, self.files[bx][1] >> 16)
         elif function == 0x4C:
-            raise SystemExit(f"kit-cost: KITCOST.EXE ended with status {ax & 0xFF}:\n" +
-                             self.console.decode("cp437"))
+            self.fail(f"KITCOST.EXE ended with status {ax & 0xFF}")
         else:
-            raise SystemExit(f"kit-cost: no DOS function {function:02X}h here")
+            self.fail(f"no DOS function {function:02X}h here")
+
+    # A hook cannot end the run by raising: it stops the processor instead.
+    def fail(self, message):
+        if self.failure is None:
+            self.failure = message
+        self.uc.emu_stop()
 
     def interrupt(self, uc, number, _):
         if number == 0x21:
@@ -264,9 +271,10 @@ class Program:
             self.pending_transfer = None
 
     def port_in(self, uc, port, size, _):
-        if port & 0xF == 0xE:  # DSP read status: a byte waits (the reset's answer)
+        blaster = 0x210 <= port < 0x280
+        if blaster and port & 0xF == 0xE:  # DSP read status: a byte waits (the reset's answer)
             return 0x80
-        if port & 0xF == 0xA:  # DSP read data
+        if blaster and port & 0xF == 0xA:  # DSP read data
             return 0xAA
         return 0x00  # DSP write status ready, mixer, parallel control, port 61h
 
@@ -288,6 +296,9 @@ class Program:
         if cost is None:
             insn = next(self.disassembler.disasm(bytes(uc.mem_read(address, 16)), address))
             clocks, transfer = clocks_of(insn)
+            if clocks is None:
+                self.fail(f"no 386 clocks for '{insn.mnemonic} {insn.op_str}'")
+                return
             prefixes = sum(1 for byte in insn.prefix if byte)
             cost = (clocks + PREFIX_CLOCKS * prefixes, transfer, components(insn), address + insn.size)
             self.decoded[address] = cost
@@ -308,6 +319,8 @@ class Program:
         self.uc.hook_add(UC_HOOK_INSN, self.port_out, None, 1, 0, UC_X86_INS_OUT)
         self.uc.hook_add(UC_HOOK_CODE, self.step)
         self.uc.emu_start(self.entry, 0x200000)
+        if self.failure is not None:
+            raise SystemExit(f"kit-cost: {self.failure}\n" + self.console.decode("cp437"))
 
 
 def main():

@@ -1,5 +1,6 @@
-// The sample feed's timer entry on the emulated PC: what the real-mode stub
-// (realmode/sample_feed_entry.S) does, a call at a time. One feed plays at a time.
+// The sample feed's timer entry on the emulated PC: what the real-mode stubs
+// (realmode/sample_feed_entry.S) do, a call at a time. One feed plays at a
+// time.
 #include "machine.h"
 #include "pc/pc.h"
 
@@ -8,6 +9,8 @@ namespace pc {
 namespace {
 
 constexpr uint8_t DspBusy = 0x80;
+
+uint8_t ring[FeedRingFrames * FeedFrameBytes];
 
 struct FeedState {
   SampleFeed feed{};
@@ -19,35 +22,35 @@ struct FeedState {
 FeedState state;
 
 void SendFrame() {
-  const uint8_t* frame = state.feed.ring + state.nextFrame * FeedFrameBytes;
+  const uint8_t* frame = ring + state.nextFrame * FeedFrameBytes;
   for (uint8_t k = 0; k < state.feed.portCount; ++k) {
-    uint16_t port = state.feed.ports[k];
-    if (port & FeedWaitsForDsp) {
-      port = uint16_t(port & ~FeedWaitsForDsp);
-      for (int i = 0; i < FeedWaitReads && (In8(port) & DspBusy); ++i) {
+    if (state.feed.toDsp) {
+      for (int i = 0; i < FeedWaitReads && (In8(state.feed.ports[k]) & DspBusy); ++i) {
       }
     }
-    Out8(port, frame[k]);
+    Out8(state.feed.ports[k], frame[k]);
   }
 }
 
 bool FeedCall() {
+  constexpr uint16_t Half = FeedRingFrames / 2;
   SendFrame();
-  uint16_t half = uint16_t(state.feed.ringFrames / 2);
-  state.nextFrame = uint16_t((state.nextFrame + 1) & (state.feed.ringFrames - 1));
-  uint32_t clocks = uint32_t(state.clocksSinceChain) + state.feed.timerCount;
-  state.clocksSinceChain = uint16_t(clocks);
-  if (state.nextFrame % half == 0 && !state.refilling) {
+  state.nextFrame = uint16_t((state.nextFrame + 1) % FeedRingFrames);
+  if (state.nextFrame % Half == 0 && !state.refilling) {
     state.refilling = true;
     EnableInterrupts();
-    state.refill(uint16_t(state.nextFrame ^ half));
+    state.refill(uint16_t(state.nextFrame ^ Half));
     DisableInterrupts();
     state.refilling = false;
   }
+  uint32_t clocks = uint32_t(state.clocksSinceChain) + state.feed.timerCount;
+  state.clocksSinceChain = uint16_t(clocks);
   return clocks > 0xFFFF;
 }
 
 }  // namespace
+
+uint8_t* FeedRing() { return ring; }
 
 FarPointer MakeSampleFeedEntry(const SampleFeed& feed, FeedRefill refill, FarPointer chainTo) {
   state = {feed, refill};

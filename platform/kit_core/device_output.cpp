@@ -135,36 +135,51 @@ void DeviceOutput::stop() {
   }
 }
 
-void DeviceOutput::encode(const StereoSample* samples, DeviceFrame* frames, uint16_t count) const {
+void DeviceOutput::encode(const StereoSample* samples, uint8_t* frames, uint16_t count) const {
   switch (settings_.device) {
     case SoundDevice::DacLpt1:
     case SoundDevice::DacLpt2:
-      for (uint16_t i = 0; i < count; ++i) frames[i].bytes[0] = MonoDacValue(samples[i].left, samples[i].right);
+      for (uint16_t i = 0; i < count; ++i, frames += pc::FeedFrameBytes)
+        frames[0] = MonoDacValue(samples[i].left, samples[i].right);
       break;
     case SoundDevice::SoundBlaster:
-      for (uint16_t i = 0; i < count; ++i)
-        frames[i] = {{DspDirectDac, MonoDacValue(samples[i].left, samples[i].right)}};
+      for (uint16_t i = 0; i < count; ++i, frames += pc::FeedFrameBytes) {
+        frames[0] = DspDirectDac;
+        frames[1] = MonoDacValue(samples[i].left, samples[i].right);
+      }
       break;
     case SoundDevice::Speaker:
-      for (uint16_t i = 0; i < count; ++i)
-        frames[i].bytes[0] = SpeakerCount(MonoDacValue(samples[i].left, samples[i].right), settings_.timerDivisor);
+      for (uint16_t i = 0; i < count; ++i, frames += pc::FeedFrameBytes)
+        frames[0] = SpeakerCount(MonoDacValue(samples[i].left, samples[i].right), settings_.timerDivisor);
       break;
     case SoundDevice::DacPairLpt1Lpt2:
       // Without LPT1 the right side is the frame's only byte.
-      for (uint16_t i = 0; i < count; ++i)
-        frames[i] = lpt1_ ? DeviceFrame{{DacValue(samples[i].left), DacValue(samples[i].right)}}
-                          : DeviceFrame{{DacValue(samples[i].right)}};
+      for (uint16_t i = 0; i < count; ++i, frames += pc::FeedFrameBytes) {
+        if (lpt1_) {
+          frames[0] = DacValue(samples[i].left);
+          frames[1] = DacValue(samples[i].right);
+        } else {
+          frames[0] = DacValue(samples[i].right);
+        }
+      }
       break;
     case SoundDevice::StereoDacLpt1:
     case SoundDevice::StereoDacLpt2:
-      for (uint16_t i = 0; i < count; ++i)
-        frames[i] = {{uint8_t(lines_ | SelectLeft), DacValue(samples[i].left), uint8_t(lines_ | SelectRight),
-                      DacValue(samples[i].right)}};
+      for (uint16_t i = 0; i < count; ++i, frames += pc::FeedFrameBytes) {
+        frames[0] = uint8_t(lines_ | SelectLeft);
+        frames[1] = DacValue(samples[i].left);
+        frames[2] = uint8_t(lines_ | SelectRight);
+        frames[3] = DacValue(samples[i].right);
+      }
       break;
     // In stereo the card takes its DAC bytes left, then right.
     case SoundDevice::SoundBlasterPro:
-      for (uint16_t i = 0; i < count; ++i)
-        frames[i] = {{DspDirectDac, DacValue(samples[i].left), DspDirectDac, DacValue(samples[i].right)}};
+      for (uint16_t i = 0; i < count; ++i, frames += pc::FeedFrameBytes) {
+        frames[0] = DspDirectDac;
+        frames[1] = DacValue(samples[i].left);
+        frames[2] = DspDirectDac;
+        frames[3] = DacValue(samples[i].right);
+      }
       break;
   }
 }
@@ -172,11 +187,12 @@ void DeviceOutput::encode(const StereoSample* samples, DeviceFrame* frames, uint
 void DeviceOutput::feedPorts(pc::SampleFeed& feed) const {
   for (uint8_t k = 0; k < portCount_; ++k) feed.ports[k] = ports_[k];
   feed.portCount = portCount_;
+  feed.toDsp = UsesBlaster(settings_.device);
 }
 
 void DeviceOutput::choosePorts() {
   portCount_ = 0;
-  uint16_t dsp = uint16_t((settings_.blasterPort + DspWrite) | pc::FeedWaitsForDsp);
+  uint16_t dsp = uint16_t(settings_.blasterPort + DspWrite);
   switch (settings_.device) {
     case SoundDevice::DacLpt1:
     case SoundDevice::DacLpt2:

@@ -22,16 +22,11 @@ constexpr uint8_t SpeakerCount(uint8_t value, uint16_t timerDivisor) {
   return uint8_t(clocks - value * clocks / 256);
 }
 
-// What one timer interrupt sends to the device, byte k to the feed's port k:
-// DAC bytes, the speaker's count, and the DSP command or the select lines
-// that go before a byte.
-struct DeviceFrame {
-  uint8_t bytes[pc::FeedFrameBytes];
-};
-
 // The output routines of the eight devices, through their ports only. The
-// mixed samples become device frames where they are mixed, so that the
-// timer interrupt only sends them (pc::SampleFeed).
+// mixed samples become the frames of the sample feed's ring where they are
+// mixed, so that the timer interrupt only sends them (pc::SampleFeed): byte
+// k of a frame to the feed's port k, DAC bytes, the speaker's count, and the
+// DSP command or the select lines that go before a byte.
 class DeviceOutput {
  public:
   // Finds the parallel ports in the BIOS data area, resets the Sound Blaster
@@ -43,8 +38,9 @@ class DeviceOutput {
   // lines as found, the card reset with its speaker off and stereo off, the
   // speaker's gate closed.
   void stop();
-  // The frames that `count` mixed samples become on this device.
-  void encode(const StereoSample* samples, DeviceFrame* frames, uint16_t count) const;
+  // The frames, pc::FeedFrameBytes bytes each, that `count` mixed samples
+  // become on this device.
+  void encode(const StereoSample* samples, uint8_t* frames, uint16_t count) const;
   // The ports a frame goes to, in its bytes' order; none for a device that
   // is not there.
   void feedPorts(pc::SampleFeed& feed) const;

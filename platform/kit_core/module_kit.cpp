@@ -58,8 +58,6 @@ void ModuleKit::start() {
   fillHalf(0);
   fillHalf(HalfRingFrames);
   pc::SampleFeed feed{};
-  feed.ring = ring_[0].bytes;
-  feed.ringFrames = RingFrames;
   feed.timerCount = settings_.timerDivisor;
   output_.feedPorts(feed);
   pc::DisableInterrupts();
@@ -99,7 +97,7 @@ void ModuleKit::release() {
 
 void ModuleKit::fillHalf(uint16_t first) {
   mixer_.render(mixed_, HalfRingFrames);
-  output_.encode(mixed_, ring_ + first, HalfRingFrames);
+  output_.encode(mixed_, pc::FeedRing() + first * pc::FeedFrameBytes, HalfRingFrames);
 }
 
 // The timer interrupt plays the ring, one frame a call; each half that it

@@ -16,9 +16,9 @@ namespace vmk {
 // handlers are plain functions and find the playing kit.
 class ModuleKit {
  public:
-  // Frames mixed ahead of the device, in two halves: the mixing handler plays
-  // from one while the other is mixed.
-  static constexpr uint16_t RingFrames = 512;
+  // Frames mixed ahead of the device, in two halves: the timer interrupt
+  // plays from one while the other is mixed.
+  static constexpr uint16_t RingFrames = pc::FeedRingFrames;
   static constexpr uint16_t HalfRingFrames = RingFrames / 2;
 
   explicit ModuleKit(const Mixer& mixer) : mixer_(mixer) {}
@@ -55,7 +55,6 @@ class ModuleKit {
   pc::FarPointer savedTimer_{};
   pc::FarPointer savedCard_{};
   StereoSample mixed_[HalfRingFrames] = {};
-  DeviceFrame ring_[RingFrames] = {};
 };
 
 }  // namespace vmk

@@ -1,5 +1,5 @@
-// What the sample feed's stub (sample_feed_entry.S) and MakeSampleFeedEntry share,
-// laid out as the stub addresses it.
+// What the sample feed's stubs (sample_feed_entry.S) and MakeSampleFeedEntry
+// share, laid out as the stubs address it.
 #pragma once
 
 #include <cstdint>
@@ -9,29 +9,33 @@
 namespace pc::realmode {
 
 constexpr uint16_t FeedStackBytes = 2048;
+static_assert(FeedRingFrames * FeedFrameBytes == 2048, "sample_feed_entry.S wraps the ring at 2048 bytes");
 
 struct FeedState {
-  uint16_t ring;  // +0, near
-  uint16_t nextByte;  // +2, the next frame's offset in the ring
-  uint16_t ringMask;  // +4, the ring's bytes less one
-  uint16_t halfMask;  // +6, half the ring's bytes less one
-  uint16_t timerCount;  // +8
-  uint16_t clocksSinceChain;  // +10
-  uint16_t portCount;  // +12
-  uint16_t refilling;  // +14
-  uint16_t ports[FeedPorts];  // +16
-  FeedRefill refill;  // +24, a near pointer
-  FarPointer chainTo;  // +28
-  uint32_t savedStackPointer;  // +32
-  uint16_t savedStackSegment;  // +36
-  uint16_t halfBytes;  // +38
+  uint16_t nextByte;  // +0, the next frame's offset in the ring
+  uint16_t timerCount;  // +2
+  uint16_t clocksSinceChain;  // +4
+  uint16_t refilling;  // +6
+  uint16_t ports[FeedPorts];  // +8
+  FeedRefill refill;  // +16, a near pointer
+  FarPointer chainTo;  // +20
+  uint32_t savedStackPointer;  // +24
+  uint16_t savedStackSegment;  // +28
+  uint16_t unused;
 };
-static_assert(sizeof(FeedState) == 40, "sample_feed_entry.S addresses the state by these offsets");
+static_assert(sizeof(FeedState) == 32, "sample_feed_entry.S addresses the state by these offsets");
 
 }  // namespace pc::realmode
 
 extern "C" {
 extern pc::realmode::FeedState SampleFeedState;
+extern uint8_t SampleFeedRing[pc::FeedRingFrames * pc::FeedFrameBytes];
 extern uint8_t SampleFeedStack[pc::realmode::FeedStackBytes];
-void SampleFeedEntry();
+// One stub for each way of sending a frame.
+void SampleFeedToNothing();
+void SampleFeedToPort();
+void SampleFeedToTwoPorts();
+void SampleFeedToFourPorts();
+void SampleFeedToDspTwice();
+void SampleFeedToDspFourTimes();
 }

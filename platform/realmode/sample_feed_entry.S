@@ -1,101 +1,95 @@
-# The sample feed's timer entry (sample_feed.h). Most calls send one frame of
-# the ring to the device's ports and return, saving five registers and
-# reaching everything through CS, which holds the data group. The call that
-# ends a half of the ring also runs the refill for it: every register saved,
-# DS and ES on the data group, a stack of its own, interrupts on, and not
-# while a refill still runs. The call that completes 65536 timer clocks goes
-# on to the chained entry.
+# The sample feed's timer entries (sample_feed.h), one for each way of
+# sending a frame. Most calls send one frame of the ring to the device's
+# ports and return, saving three registers and reaching everything through
+# CS, which holds the data group. The call that ends a half of the ring also
+# runs the refill for it: every register saved, DS and ES on the data group,
+# a stack of its own, interrupts on, and not while a refill still runs. The
+# call that completes 65536 timer clocks goes on to the chained entry.
         .code16
         .section .text.sample_feed, "ax"
 
-        .set RING, SampleFeedState
-        .set NEXT_BYTE, SampleFeedState + 2
-        .set RING_MASK, SampleFeedState + 4
-        .set HALF_MASK, SampleFeedState + 6
-        .set TIMER_COUNT, SampleFeedState + 8
-        .set CLOCKS, SampleFeedState + 10
-        .set PORT_COUNT, SampleFeedState + 12
-        .set REFILLING, SampleFeedState + 14
-        .set PORTS, SampleFeedState + 16
-        .set REFILL, SampleFeedState + 24
-        .set CHAIN_TO, SampleFeedState + 28
-        .set SAVED_SP, SampleFeedState + 32
-        .set SAVED_SS, SampleFeedState + 36
-        .set HALF_BYTES, SampleFeedState + 38
+        .set NEXT_BYTE, SampleFeedState
+        .set TIMER_COUNT, SampleFeedState + 2
+        .set CLOCKS, SampleFeedState + 4
+        .set REFILLING, SampleFeedState + 6
+        .set PORTS, SampleFeedState + 8
+        .set REFILL, SampleFeedState + 16
+        .set CHAIN_TO, SampleFeedState + 20
+        .set SAVED_SP, SampleFeedState + 24
+        .set SAVED_SS, SampleFeedState + 28
+        .set RING_MASK, 2047
+        .set HALF_BYTES, 1024
+        .set HALF_MASK, HALF_BYTES - 1
         .set STACK_BYTES, 2048
         .set WAIT_READS, 64
+        .set DSP_BUSY, 0x80
 
-        .globl SampleFeedEntry
-SampleFeedEntry:
+# A Sound Blaster's DSP reads with bit 7 set at its write port while it is
+# busy; the wait, rarely needed, lies out of the way.
+        .macro WAIT_FOR_DSP
+        inb %dx, %al
+        testb $DSP_BUSY, %al
+        jnz busy\@
+ready\@:
+        .pushsection .text.sample_feed_busy, "ax"
+busy\@: movb $WAIT_READS - 1, %ah
+1:      inb %dx, %al
+        testb $DSP_BUSY, %al
+        jz ready\@
+        decb %ah
+        jnz 1b
+        jmp ready\@
+        .popsection
+        .endm
+
+        .macro FEED_STUB name, count, dsp
+        .globl \name
+\name:
         pushw %ax
         pushw %bx
-        pushw %cx
         pushw %dx
-        pushw %si
         movw %cs:NEXT_BYTE, %bx
-        addw %cs:RING, %bx
-        movw $PORTS, %si
-        movw %cs:PORT_COUNT, %cx
-        jcxz sent
-        movw %cs:(%si), %dx
-        testw %dx, %dx
-        js dsp
-send:   movw %cs:(%si), %dx
-        movb %cs:(%bx), %al
+        .if \dsp
+        movw %cs:PORTS, %dx
+        .endif
+        .set index, 0
+        .rept \count
+        .if \dsp
+        WAIT_FOR_DSP
+        .else
+        movw %cs:PORTS + 2 * index, %dx
+        .endif
+        movb %cs:SampleFeedRing + index(%bx), %al
         outb %al, %dx
-        incw %bx
-        addw $2, %si
-        decw %cx
-        jnz send
-sent:   movw %cs:NEXT_BYTE, %ax
-        addw $4, %ax
-        andw %cs:RING_MASK, %ax
-        movw %ax, %cs:NEXT_BYTE
-        testw %cs:HALF_MASK, %ax
+        .set index, index + 1
+        .endr
+        addw $4, %bx
+        andw $RING_MASK, %bx
+        movw %bx, %cs:NEXT_BYTE
+        testw $HALF_MASK, %bx
         jz half
-clock:  movw %cs:TIMER_COUNT, %dx
-        addw %dx, %cs:CLOCKS
+        movw %cs:TIMER_COUNT, %ax
+        addw %ax, %cs:CLOCKS
         jc chain
-        popw %si
         popw %dx
-        popw %cx
         popw %bx
         popw %ax
         iret
-chain:  popw %si
-        popw %dx
-        popw %cx
-        popw %bx
-        popw %ax
-        ljmp *%cs:CHAIN_TO
+        .endm
 
-# A Sound Blaster's DSP takes every byte of the frame at its write port,
-# which reads with bit 7 set while the DSP is busy.
-dsp:    andb $0x7F, %dh
-dspByte:
-        movb $WAIT_READS, %ah
-1:      inb %dx, %al
-        testb %al, %al
-        js busy
-        movb %cs:(%bx), %al
-        outb %al, %dx
-        incw %bx
-        decw %cx
-        jnz dspByte
-        jmp sent
-busy:   decb %ah
-        jnz 1b
-        movb %cs:(%bx), %al
-        outb %al, %dx
-        incw %bx
-        decw %cx
-        jnz dspByte
-        jmp sent
+        FEED_STUB SampleFeedToNothing, 0, 0
+        FEED_STUB SampleFeedToPort, 1, 0
+        FEED_STUB SampleFeedToTwoPorts, 2, 0
+        FEED_STUB SampleFeedToFourPorts, 4, 0
+        FEED_STUB SampleFeedToDspTwice, 2, 1
+        FEED_STUB SampleFeedToDspFourTimes, 4, 1
 
+# The call that ends a half: BX holds the next frame's offset.
 half:   cmpw $0, %cs:REFILLING
         jne clock
         movw $1, %cs:REFILLING
-        xorw %cs:HALF_BYTES, %ax
+        movw %bx, %ax
+        xorw $HALF_BYTES, %ax
         shrw $2, %ax            # the first frame of the half just played
         pushal
         pushw %ds
@@ -122,6 +116,16 @@ half:   cmpw $0, %cs:REFILLING
         popw %ds
         popal
         movw $0, %cs:REFILLING
-        jmp clock
+clock:  movw %cs:TIMER_COUNT, %ax
+        addw %ax, %cs:CLOCKS
+        jc chain
+        popw %dx
+        popw %bx
+        popw %ax
+        iret
+chain:  popw %dx
+        popw %bx
+        popw %ax
+        ljmp *%cs:CHAIN_TO
 
         .section .note.GNU-stack, "", @progbits

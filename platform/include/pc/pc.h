@@ -56,30 +56,32 @@ FarPointer MakeInterruptEntry(InterruptHandler handler, FarPointer chainTo);
 // ---- Sound output from the timer interrupt, one frame a call. The entry
 // does only that on most calls, so a 386 can take it tens of thousands of
 // times a second; in real mode it is a few instructions that save little.
+// The ring it plays lies in the PC layer, where those instructions find it.
 constexpr uint16_t FeedFrameBytes = 4;
+constexpr uint16_t FeedRingFrames = 512;
 constexpr uint16_t FeedPorts = 4;
-// A port flagged so is a Sound Blaster DSP's write port: it is read before
-// each byte until its bit 7 falls, at most FeedWaitReads times.
-constexpr uint16_t FeedWaitsForDsp = 0x8000;
 constexpr int FeedWaitReads = 64;
 struct SampleFeed {
-  // Frames of FeedFrameBytes bytes; byte k of each goes to ports[k], for
-  // the first portCount ports.
-  const uint8_t* ring;
-  uint16_t ringFrames;  // a power of two, at least 2
+  // Byte k of each frame goes to ports[k], for the first portCount (0, 1, 2
+  // or 4) ports.
   uint16_t ports[FeedPorts];
   uint8_t portCount;
+  // The ports are one Sound Blaster DSP's write port, read before each byte
+  // until its bit 7 (busy) falls, at most FeedWaitReads times.
+  bool toDsp;
   // Timer clocks between two calls; the call that completes each 65536
   // continues at the chained entry, so the BIOS clock keeps its rate.
   uint16_t timerCount;
 };
+// The ring: FeedRingFrames frames of FeedFrameBytes bytes.
+uint8_t* FeedRing();
 // The frames from `firstFrame` on, half the ring, are to be made anew.
 using FeedRefill = void (*)(uint16_t firstFrame);
-// Makes the timer entry that plays `feed`'s ring from frame 0 on (the feed
-// is copied; the ring is read where it lies). Each time a half of the ring
-// has been played, `refill` runs for it with interrupts enabled while the
-// calls in between go on playing the other half; a refill that is still
-// running when the next half is done is not started again.
+// Makes the timer entry that plays the ring from frame 0 on. Each time a
+// half of the ring has been played, `refill` runs for it with interrupts
+// enabled while the calls in between go on playing the other half; a
+// refill that is still running when the next half is done is not started
+// again.
 FarPointer MakeSampleFeedEntry(const SampleFeed& feed, FeedRefill refill, FarPointer chainTo);
 
 // ---- Processor.
