@@ -2,13 +2,14 @@
 """The kit's timer handler as a 386 runs it: KITCOST.EXE (the real-mode build)
 on an emulated processor (unicorn), with just enough DOS for the dialog and the
 load, a Sound Blaster whose DSP answers at once and parallel ports at 378h and
-278h. Every call of the timer vector is counted in instructions and in 386
+278h (as the emulated PC has them). Every call of the timer vector is counted in instructions and in 386
 clocks, from the clock table below (real mode, no wait states, the cache
 hitting), plus PREFIX_CLOCKS for each prefix byte, as the -m16 code carries an
 operand- or address-size prefix on most instructions.
 
-Usage: kit-cost.py KITCOST.EXE MODULE KEYS CALLS
-Prints: calls, mean instructions and clocks a call, the longest call in
+Usage: kit-cost.py [--writes] KITCOST.EXE MODULE KEYS CALLS
+With --writes, prints only every port write of the calls, "port value" in
+hex a line, and counts nothing. Otherwise prints: calls, mean instructions and clocks a call, the longest call in
 instructions and clocks, the median call (one that only plays) in
 instructions and clocks, and the ports written with the bytes of the last
 calls (a check that the device is fed)."""
@@ -159,6 +160,8 @@ class Program:
         self.calls = []
         self.in_call = None  # (return address, instructions, clocks)
         self.failure = None
+        self.writes = None  # with --writes: what the calls wrote
+        self.started = 0
         self.pending_transfer = None
 
     def load(self, exe):
@@ -257,6 +260,11 @@ class Program:
         if number == 0x21:
             self.dos()
             return
+        if number == 8 and self.writes is not None:
+            if self.started == self.limit:
+                uc.emu_stop()
+                return
+            self.started += 1
         # Any other INT goes through the vector as the processor takes it.
         ip, cs, flags = self.reg(UC_X86_REG_IP), self.reg(UC_X86_REG_CS), self.reg(UC_X86_REG_EFLAGS)
         ss, sp = self.reg(UC_X86_REG_SS), (self.reg(UC_X86_REG_SP) - 6) & 0xFFFF
@@ -276,10 +284,15 @@ class Program:
             return 0x80
         if blaster and port & 0xF == 0xA:  # DSP read data
             return 0xAA
-        return 0x00  # DSP write status ready, mixer, parallel control, port 61h
+        if port in (LPT1 + 2, LPT2 + 2):  # a parallel port's control lines after power-on
+            return 0x0C
+        return 0x00  # DSP write status ready, mixer, port 61h
 
     def port_out(self, uc, port, size, value, _):
-        if self.in_call is not None and len(self.calls) >= self.limit - 8:
+        if self.writes is not None:
+            if self.started:
+                self.writes.append(f"{port:X} {value & 0xFF:02X}")
+        elif self.in_call is not None and len(self.calls) >= self.limit - 8:
             self.outs.append((port, value & 0xFF))
 
     def step(self, uc, address, size, _):
@@ -317,16 +330,23 @@ class Program:
         self.uc.hook_add(UC_HOOK_INTR, self.interrupt)
         self.uc.hook_add(UC_HOOK_INSN, self.port_in, None, 1, 0, UC_X86_INS_IN)
         self.uc.hook_add(UC_HOOK_INSN, self.port_out, None, 1, 0, UC_X86_INS_OUT)
-        self.uc.hook_add(UC_HOOK_CODE, self.step)
+        if self.writes is None:
+            self.uc.hook_add(UC_HOOK_CODE, self.step)
         self.uc.emu_start(self.entry, 0x200000)
         if self.failure is not None:
             raise SystemExit(f"kit-cost: {self.failure}\n" + self.console.decode("cp437"))
 
 
 def main():
-    exe, module, keys, calls = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+    arguments = sys.argv[1:]
+    only_writes = arguments[0] == "--writes"
+    exe, module, keys, calls = arguments[only_writes:][:3] + [int(arguments[only_writes + 3])]
     program = Program(exe, open(module, "rb").read(), keys)
-    program.pending_transfer = None
+    if only_writes:
+        program.writes = []
+        program.run(calls)
+        print("\n".join(program.writes))
+        return
     program.run(calls)
     made = program.calls
     if len(made) < calls:

@@ -7,6 +7,8 @@
 
 namespace vmk {
 
+constexpr uint8_t NoLevels = 0xFF;
+
 struct Voice {
   uint16_t segment = 0;  // the sample's block; 0 while the voice is silent
   uint32_t position = 0;  // bytes into the sample
@@ -15,6 +17,10 @@ struct Voice {
   uint32_t loopLength = 0;  // bytes before `end` it goes back; 0 to stop there
   uint32_t step = 0;  // bytes per output frame, 16.16
   uint8_t volume = 0;  // 0..64
+  // What each sample byte (as unsigned) adds at `levelsVolume`; made anew
+  // when the volume has changed.
+  uint8_t levelsVolume = NoLevels;
+  int16_t levels[256] = {};
 };
 
 enum class Side : uint8_t { Left, Right };
