@@ -93,6 +93,17 @@ void PlayTick(Player& player) {
   AdvanceRow(player);
 }
 
+// The voices add to the frames, which start silent: on a 386 a string store
+// clears a frame in 5 clocks where the loop takes 26.
+void ClearFrames(StereoSample* out, uint16_t frames) {
+#if MAG_SYSTEM16
+  uint32_t count = frames;
+  asm volatile("rep stosl" : "+D"(out), "+c"(count) : "a"(0) : "memory");
+#else
+  for (uint16_t i = 0; i < frames; ++i) out[i] = {0, 0};
+#endif
+}
+
 }  // namespace
 
 void StartPlayer(Player& player, const Song& song, uint32_t rateHz) {
@@ -144,7 +155,7 @@ void TakeCell(Player& player, uint8_t index, const Cell& cell) {
 }
 
 void RenderFrames(Player& player, StereoSample* out, uint16_t frames) {
-  for (uint16_t i = 0; i < frames; ++i) out[i] = {0, 0};
+  ClearFrames(out, frames);
   while (frames) {
     if (player.framesLeftInTick == 0) PlayTick(player);
     uint16_t piece = frames < player.framesLeftInTick ? frames : player.framesLeftInTick;
