@@ -63,6 +63,67 @@ void WriteDac(uint16_t port, uint8_t value) {
   if (port) pc::Out8(port, value);
 }
 
+// The DAC bytes of `count` samples into every frame's byte at `to`. On a 386
+// four at a time: the DAC value of a side is its high byte with the sign bit
+// flipped, and the mono one the same of the sides' sum over two.
+void PutMono(const StereoSample* samples, uint8_t* to, uint16_t count) {
+  uint16_t i = 0;
+#if MAG_SYSTEM16
+  if (uint16_t quads = uint16_t(count & ~3u)) {
+    uint32_t from = reinterpret_cast<uint32_t>(samples);
+    uint32_t at = reinterpret_cast<uint32_t>(to);
+    uint32_t last = from + 4u * quads;
+    asm volatile(
+        "1:\n\t"
+        ".irp frame, 0, 4, 8, 12\n\t"
+        "movswl \\frame(%%si), %%eax\n\t"
+        "movswl \\frame+2(%%si), %%edx\n\t"
+        "addl %%edx, %%eax\n\t"
+        "sarl $9, %%eax\n\t"
+        "xorb $0x80, %%al\n\t"
+        "movb %%al, \\frame(%%di)\n\t"
+        ".endr\n\t"
+        "addw $16, %%si\n\t"
+        "addw $16, %%di\n\t"
+        "cmpw %w[last], %%si\n\t"
+        "jb 1b"
+        : "+S"(from), "+D"(at)
+        : [last] "r"(last)
+        : "eax", "edx", "memory", "cc");
+    i = quads;
+  }
+#endif
+  for (; i < count; ++i) to[i * pc::FeedFrameBytes] = MonoDacValue(samples[i].left, samples[i].right);
+}
+
+void PutSide(const StereoSample* samples, int16_t StereoSample::*side, uint8_t* to, uint16_t count) {
+  uint16_t i = 0;
+#if MAG_SYSTEM16
+  if (uint16_t quads = uint16_t(count & ~3u)) {
+    uint32_t from = reinterpret_cast<uint32_t>(&(samples->*side)) + 1;  // the high byte
+    uint32_t at = reinterpret_cast<uint32_t>(to);
+    uint32_t last = from + 4u * quads;
+    asm volatile(
+        "1:\n\t"
+        ".irp frame, 0, 4, 8, 12\n\t"
+        "movb \\frame(%%si), %%al\n\t"
+        "xorb $0x80, %%al\n\t"
+        "movb %%al, \\frame(%%di)\n\t"
+        ".endr\n\t"
+        "addw $16, %%si\n\t"
+        "addw $16, %%di\n\t"
+        "cmpw %w[last], %%si\n\t"
+        "jb 1b"
+        : "+S"(from), "+D"(at)
+        : [last] "r"(last)
+        : "eax", "memory", "cc");
+    i = quads;
+  }
+#endif
+  for (; i < count; ++i)
+    to[i * pc::FeedFrameBytes] = DacValue(samples[i].*side);
+}
+
 uint8_t ReadControl(uint16_t port) { return port ? pc::In8(uint16_t(port + LptControl)) : 0; }
 
 void WriteControl(uint16_t port, uint8_t value) {
@@ -135,18 +196,37 @@ void DeviceOutput::stop() {
   }
 }
 
+void DeviceOutput::prepareRing(uint8_t* frames, uint16_t count) const {
+  uint8_t first = 0, third = 0;
+  switch (settings_.device) {
+    case SoundDevice::SoundBlaster:
+    case SoundDevice::SoundBlasterPro:
+      first = third = DspDirectDac;
+      break;
+    case SoundDevice::StereoDacLpt1:
+    case SoundDevice::StereoDacLpt2:
+      first = uint8_t(lines_ | SelectLeft);
+      third = uint8_t(lines_ | SelectRight);
+      break;
+    default:
+      return;
+  }
+  for (uint16_t i = 0; i < count; ++i, frames += pc::FeedFrameBytes) {
+    frames[0] = first;
+    frames[2] = third;
+  }
+}
+
+// The DAC bytes go to the frames' bytes at `at`; whatever else a frame holds
+// the ring keeps from prepareRing.
 void DeviceOutput::encode(const StereoSample* samples, uint8_t* frames, uint16_t count) const {
   switch (settings_.device) {
     case SoundDevice::DacLpt1:
     case SoundDevice::DacLpt2:
-      for (uint16_t i = 0; i < count; ++i, frames += pc::FeedFrameBytes)
-        frames[0] = MonoDacValue(samples[i].left, samples[i].right);
+      PutMono(samples, frames, count);
       break;
     case SoundDevice::SoundBlaster:
-      for (uint16_t i = 0; i < count; ++i, frames += pc::FeedFrameBytes) {
-        frames[0] = DspDirectDac;
-        frames[1] = MonoDacValue(samples[i].left, samples[i].right);
-      }
+      PutMono(samples, frames + 1, count);
       break;
     case SoundDevice::Speaker:
       for (uint16_t i = 0; i < count; ++i, frames += pc::FeedFrameBytes)
@@ -154,32 +234,20 @@ void DeviceOutput::encode(const StereoSample* samples, uint8_t* frames, uint16_t
       break;
     case SoundDevice::DacPairLpt1Lpt2:
       // Without LPT1 the right side is the frame's only byte.
-      for (uint16_t i = 0; i < count; ++i, frames += pc::FeedFrameBytes) {
-        if (lpt1_) {
-          frames[0] = DacValue(samples[i].left);
-          frames[1] = DacValue(samples[i].right);
-        } else {
-          frames[0] = DacValue(samples[i].right);
-        }
+      if (lpt1_) {
+        PutSide(samples, &StereoSample::left, frames, count);
+        PutSide(samples, &StereoSample::right, frames + 1, count);
+      } else {
+        PutSide(samples, &StereoSample::right, frames, count);
       }
       break;
+    // In stereo the card takes its DAC bytes left, then right, each after
+    // its command; a stereo DAC each after its select lines.
     case SoundDevice::StereoDacLpt1:
     case SoundDevice::StereoDacLpt2:
-      for (uint16_t i = 0; i < count; ++i, frames += pc::FeedFrameBytes) {
-        frames[0] = uint8_t(lines_ | SelectLeft);
-        frames[1] = DacValue(samples[i].left);
-        frames[2] = uint8_t(lines_ | SelectRight);
-        frames[3] = DacValue(samples[i].right);
-      }
-      break;
-    // In stereo the card takes its DAC bytes left, then right.
     case SoundDevice::SoundBlasterPro:
-      for (uint16_t i = 0; i < count; ++i, frames += pc::FeedFrameBytes) {
-        frames[0] = DspDirectDac;
-        frames[1] = DacValue(samples[i].left);
-        frames[2] = DspDirectDac;
-        frames[3] = DacValue(samples[i].right);
-      }
+      PutSide(samples, &StereoSample::left, frames + 1, count);
+      PutSide(samples, &StereoSample::right, frames + 3, count);
       break;
   }
 }

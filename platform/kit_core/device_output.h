@@ -38,8 +38,11 @@ class DeviceOutput {
   // lines as found, the card reset with its speaker off and stereo off, the
   // speaker's gate closed.
   void stop();
+  // Puts what every frame of the ring sends whatever the sound: the DSP's
+  // command, the stereo DAC's select lines.
+  void prepareRing(uint8_t* frames, uint16_t count) const;
   // The frames, pc::FeedFrameBytes bytes each, that `count` mixed samples
-  // become on this device.
+  // become on this device, in a ring that prepareRing has made ready.
   void encode(const StereoSample* samples, uint8_t* frames, uint16_t count) const;
   // The ports a frame goes to, in its bytes' order; none for a device that
   // is not there.

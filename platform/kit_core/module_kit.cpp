@@ -55,6 +55,7 @@ uint16_t ModuleKit::loadModule(const char* fileName) {
 void ModuleKit::start() {
   if (!loaded_ || playing_ || playingKit) return;
   // The whole ring is mixed before the first interrupt.
+  output_.prepareRing(pc::FeedRing(), RingFrames);
   fillHalf(0);
   fillHalf(HalfRingFrames);
   pc::SampleFeed feed{};
