@@ -13,8 +13,6 @@ constexpr uint8_t TonePortamentoVolumeSlide = 0x5;
 constexpr uint8_t SampleOffset = 0x9;
 constexpr uint8_t SetFinetune = 0x5;
 constexpr uint8_t MaxVolume = 64;
-// Channels 0 and 3 play on the left, 1 and 2 on the right, as on the Amiga.
-constexpr Side ChannelSide[SongChannels] = {Side::Left, Side::Right, Side::Right, Side::Left};
 
 uint8_t High(uint8_t param) { return uint8_t(param >> 4); }
 uint8_t Low(uint8_t param) { return uint8_t(param & 0x0F); }
@@ -93,17 +91,6 @@ void PlayTick(Player& player) {
   AdvanceRow(player);
 }
 
-// The voices add to the frames, which start silent: on a 386 a string store
-// clears a frame in 5 clocks where the loop takes 26.
-void ClearFrames(StereoSample* out, uint16_t frames) {
-#if MAG_SYSTEM16
-  uint32_t count = frames;
-  asm volatile("rep stosl" : "+D"(out), "+c"(count) : "a"(0) : "memory");
-#else
-  for (uint16_t i = 0; i < frames; ++i) out[i] = {0, 0};
-#endif
-}
-
 }  // namespace
 
 void StartPlayer(Player& player, const Song& song, uint32_t rateHz) {
@@ -155,11 +142,12 @@ void TakeCell(Player& player, uint8_t index, const Cell& cell) {
 }
 
 void RenderFrames(Player& player, StereoSample* out, uint16_t frames) {
-  ClearFrames(out, frames);
   while (frames) {
     if (player.framesLeftInTick == 0) PlayTick(player);
     uint16_t piece = frames < player.framesLeftInTick ? frames : player.framesLeftInTick;
-    for (uint8_t i = 0; i < SongChannels; ++i) MixVoice(player.voices[i], out, piece, ChannelSide[i]);
+    // Channels 0 and 3 play on the left, 1 and 2 on the right, as on the Amiga.
+    MixSide(player.voices[0], player.voices[3], out, piece, Side::Left);
+    MixSide(player.voices[1], player.voices[2], out, piece, Side::Right);
     out += piece;
     frames = uint16_t(frames - piece);
     player.framesLeftInTick = uint16_t(player.framesLeftInTick - piece);

@@ -24,54 +24,152 @@ void MakeLevels(Voice& voice) {
 // 32 bytes).
 constexpr uint16_t LongestRun = 1024;
 
-uint16_t SafeRun(const Voice& voice, uint32_t position, uint16_t stepWhole, uint16_t frames) {
-  if (position >= voice.end) return 0;
-  uint32_t run = (voice.end - 1 - position) / (uint32_t(stepWhole) + 1);
+uint16_t SafeRun(const Voice& voice, uint32_t position, uint16_t frames) {
+  if (!voice.segment || position >= voice.end) return 0;
+  uint32_t run = (voice.end - 1 - position) / ((voice.step >> 16) + 1);
   if (run > frames) run = frames;
   if (run > LongestRun) run = LongestRun;
   return uint16_t(run & ~3u);
 }
 
-// 386 code for the frames of a safe run: the position as 16.16 in ESI with
-// the fraction above, so one add and one carry step it; each byte's level from
-// the voice's table. Leaves `position` and `fraction` where the run ends.
-void MixRun(const Voice& voice, int16_t* sink, uint16_t frames, uint32_t& position, uint16_t& fraction) {
-  uint16_t window = uint16_t(voice.segment + (position >> 4));
-  uint32_t moving = uint32_t(fraction) << 16 | (position & 15);
-  uint32_t step = voice.step << 16 | voice.step >> 16;
+// The 386 code below keeps a voice's position as 16.16 in one register, the
+// fraction above: one add and one carry step it.
+uint16_t Window(const Voice& voice, uint32_t position) { return uint16_t(voice.segment + (position >> 4)); }
+uint32_t Moving(uint32_t position, uint16_t fraction) { return uint32_t(fraction) << 16 | (position & 15); }
+uint32_t Rotated(uint32_t step) { return step << 16 | step >> 16; }
+void Moved(uint32_t moving, uint32_t& position, uint16_t& fraction) {
+  position = (position & ~uint32_t(15)) + (moving & 0xFFFF);
+  fraction = uint16_t(moving >> 16);
+}
+
+// One voice's frames of a safe run, each byte's level from its table, added
+// to the side (OP addw) or put there (OP movw).
+#define MIX_RUN(OP)                                                          \
+  asm volatile(                                                              \
+      "1:\n\t"                                                               \
+      ".irp frame, 0, 4, 8, 12\n\t"                                          \
+      "movzbl %%fs:(%%si), %%ebx\n\t"                                        \
+      "movw (%[levels],%%ebx,2), %%ax\n\t" OP " %%ax, \\frame(%%di)\n\t"     \
+      "addl %[step], %%esi\n\t"                                              \
+      "adcw $0, %%si\n\t"                                                    \
+      ".endr\n\t"                                                            \
+      "addw $16, %%di\n\t"                                                   \
+      "cmpw %w[last], %%di\n\t"                                              \
+      "jb 1b"                                                                \
+      : "+S"(moving), "+D"(at)                                               \
+      : [levels] "c"(voice.levels), [step] "d"(Rotated(voice.step)), [last] "r"(last) \
+      : "eax", "ebx", "memory", "cc")
+
+void MixRun(const Voice& voice, int16_t* sink, uint16_t frames, uint32_t& position, uint16_t& fraction,
+            bool put) {
+  uint32_t moving = Moving(position, fraction);
   uint32_t at = reinterpret_cast<uint32_t>(sink);
   uint32_t last = at + 4u * frames;
-  asm volatile("movw %w0, %%fs" : : "r"(window));
+  asm volatile("movw %w0, %%fs" : : "r"(Window(voice, position)));
+  if (put) MIX_RUN("movw");
+  else MIX_RUN("addw");
+  Moved(moving, position, fraction);
+}
+
+#undef MIX_RUN
+
+// Both voices of a side in one loop, which puts their sum there. Their
+// tables are copied where the loop finds them by address, each time the
+// voice or its volume has changed; the second step waits in memory.
+struct PairTable {
+  const Voice* voice;
+  uint8_t volume;
+  int16_t levels[256];
+};
+PairTable pairTables[2][2];
+uint32_t pairSecondStep;
+
+void TakeLevels(PairTable& table, const Voice& voice) {
+  if (table.voice == &voice && table.volume == voice.levelsVolume) return;
+  for (uint16_t byte = 0; byte < 256; ++byte) table.levels[byte] = voice.levels[byte];
+  table.voice = &voice;
+  table.volume = voice.levelsVolume;
+}
+
+template <int SideIndex>
+void PairRun(Voice& first, Voice& second, int16_t* sink, uint16_t frames) {
+  PairTable(&tables)[2] = pairTables[SideIndex];
+  TakeLevels(tables[0], first);
+  TakeLevels(tables[1], second);
+  uint32_t firstMoving = Moving(first.position, first.fraction);
+  uint32_t secondMoving = Moving(second.position, second.fraction);
+  uint32_t at = reinterpret_cast<uint32_t>(sink);
+  uint16_t last = uint16_t(at + 4u * frames);
+  pairSecondStep = Rotated(second.step);
+  asm volatile("movw %w0, %%fs\n\tmovw %w1, %%gs"
+               :
+               : "r"(Window(first, first.position)), "r"(Window(second, second.position)));
   asm volatile(
       "1:\n\t"
-      "movzbl %%fs:(%%si), %%ebx\n\t"
-      "movw (%[levels],%%ebx,2), %%ax\n\t"
-      "addw %%ax, (%%di)\n\t"
-      "addl %[step], %%esi\n\t"
+      ".irp frame, 0, 4, 8, 12\n\t"
+      "movzbl %%fs:(%%si), %%eax\n\t"
+      "movw %c[firstLevels](,%%eax,2), %%ax\n\t"
+      "movzbl %%gs:(%%bx), %%ecx\n\t"
+      "addw %c[secondLevels](,%%ecx,2), %%ax\n\t"
+      "movw %%ax, \\frame(%%di)\n\t"
+      "addl %[firstStep], %%esi\n\t"
       "adcw $0, %%si\n\t"
-      "movzbl %%fs:(%%si), %%ebx\n\t"
-      "movw (%[levels],%%ebx,2), %%ax\n\t"
-      "addw %%ax, 4(%%di)\n\t"
-      "addl %[step], %%esi\n\t"
-      "adcw $0, %%si\n\t"
-      "movzbl %%fs:(%%si), %%ebx\n\t"
-      "movw (%[levels],%%ebx,2), %%ax\n\t"
-      "addw %%ax, 8(%%di)\n\t"
-      "addl %[step], %%esi\n\t"
-      "adcw $0, %%si\n\t"
-      "movzbl %%fs:(%%si), %%ebx\n\t"
-      "movw (%[levels],%%ebx,2), %%ax\n\t"
-      "addw %%ax, 12(%%di)\n\t"
-      "addl %[step], %%esi\n\t"
-      "adcw $0, %%si\n\t"
+      "addl %[secondStep], %%ebx\n\t"
+      "adcw $0, %%bx\n\t"
+      ".endr\n\t"
+      "addw $16, %%di\n\t"
+      "cmpw %[last], %%di\n\t"
+      "jb 1b"
+      : "+S"(firstMoving), "+b"(secondMoving), "+D"(at)
+      : [firstLevels] "i"(pairTables[SideIndex][0].levels), [secondLevels] "i"(pairTables[SideIndex][1].levels),
+        [firstStep] "d"(Rotated(first.step)), [secondStep] "m"(pairSecondStep), [last] "m"(last)
+      : "eax", "ecx", "memory", "cc");
+  Moved(firstMoving, first.position, first.fraction);
+  Moved(secondMoving, second.position, second.fraction);
+}
+
+void PutSilence(int16_t* sink, uint16_t frames) {
+  uint32_t at = reinterpret_cast<uint32_t>(sink);
+  asm volatile(
+      "1:\n\t"
+      ".irp frame, 0, 4, 8, 12\n\t"
+      "movw %%ax, \\frame(%%di)\n\t"
+      ".endr\n\t"
       "addw $16, %%di\n\t"
       "cmpw %w[last], %%di\n\t"
       "jb 1b"
-      : "+S"(moving), "+D"(at)
-      : [levels] "c"(voice.levels), [step] "d"(step), [last] "r"(last)
-      : "eax", "ebx", "memory", "cc");
-  position = (position & ~uint32_t(15)) + (moving & 0xFFFF);
-  fraction = uint16_t(moving >> 16);
+      : "+D"(at)
+      : "a"(0), [last] "r"(at + 4u * frames)
+      : "memory", "cc");
+}
+
+// Puts the side of the first frames from safe runs of its voices, and
+// returns how many; the rest of the frames take the careful way.
+uint16_t PutRuns(Voice& first, Voice& second, StereoSample* out, uint16_t frames, Side side) {
+  int16_t StereoSample::*sink = side == Side::Left ? &StereoSample::left : &StereoSample::right;
+  if (!first.segment && !second.segment) {
+    uint16_t quads = uint16_t(frames & ~3u);
+    if (quads) PutSilence(&(out->*sink), quads);
+    return quads;
+  }
+  uint16_t done = 0;
+  while (first.segment || second.segment) {
+    uint16_t left = uint16_t(frames - done);
+    uint16_t firstRun = first.segment ? SafeRun(first, first.position, left) : uint16_t(left & ~3u);
+    uint16_t secondRun = second.segment ? SafeRun(second, second.position, left) : uint16_t(left & ~3u);
+    uint16_t run = firstRun < secondRun ? firstRun : secondRun;
+    if (!run) break;
+    int16_t* at = &(out[done].*sink);
+    if (first.segment && second.segment) {
+      if (side == Side::Left) PairRun<0>(first, second, at, run);
+      else PairRun<1>(first, second, at, run);
+    } else {
+      Voice& voice = first.segment ? first : second;
+      MixRun(voice, at, run, voice.position, voice.fraction, true);
+    }
+    done = uint16_t(done + run);
+  }
+  return done;
 }
 #endif
 
@@ -90,8 +188,8 @@ void MixVoice(Voice& voice, StereoSample* out, uint16_t frames, Side side) {
   int16_t level = voice.levels[SampleAt(voice, position)];
   for (uint16_t i = 0; i < frames; ++i) {
 #if MAG_SYSTEM16
-    if (uint16_t run = SafeRun(voice, position, stepWhole, uint16_t(frames - i))) {
-      MixRun(voice, &(out[i].*sink), run, position, fraction);
+    if (uint16_t run = SafeRun(voice, position, uint16_t(frames - i))) {
+      MixRun(voice, &(out[i].*sink), run, position, fraction, false);
       level = voice.levels[SampleAt(voice, position)];
       i = uint16_t(i + run - 1);
       continue;
@@ -115,6 +213,19 @@ void MixVoice(Voice& voice, StereoSample* out, uint16_t frames, Side side) {
   }
   voice.position = position;
   voice.fraction = fraction;
+}
+
+void MixSide(Voice& first, Voice& second, StereoSample* out, uint16_t frames, Side side) {
+  MakeLevels(first);
+  MakeLevels(second);
+  uint16_t done = 0;
+#if MAG_SYSTEM16
+  done = PutRuns(first, second, out, frames, side);
+#endif
+  int16_t StereoSample::*sink = side == Side::Left ? &StereoSample::left : &StereoSample::right;
+  for (uint16_t i = done; i < frames; ++i) out[i].*sink = 0;
+  MixVoice(first, out + done, uint16_t(frames - done), side);
+  MixVoice(second, out + done, uint16_t(frames - done), side);
 }
 
 }  // namespace vmk

@@ -30,5 +30,7 @@ enum class Side : uint8_t { Left, Right };
 // The sample is read a byte at a time from its block, so no offset passes
 // 64 KB however long the sample is.
 void MixVoice(Voice& voice, StereoSample* out, uint16_t frames, Side side);
+// Both voices of a side: `frames` of that side of `out` become their sum.
+void MixSide(Voice& first, Voice& second, StereoSample* out, uint16_t frames, Side side);
 
 }  // namespace vmk
