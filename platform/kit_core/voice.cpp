@@ -10,10 +10,46 @@ uint8_t SampleAt(const Voice& voice, uint32_t position) {
   return pc::ReadByte(uint16_t(voice.segment + (position >> 4)), uint16_t(position & 15));
 }
 
+// What each byte, read as unsigned, adds at `volume`: 2 x volume for each
+// step of the signed byte, counted up from 0 and from -128.
+void FillLevels(int16_t* levels, uint8_t volume) {
+  int16_t gain = int16_t(2 * volume);
+#if MAG_SYSTEM16
+  // Eight entries a loop on a 386: the C++ loop takes 16 clocks an entry.
+  uint32_t at = reinterpret_cast<uint32_t>(levels);
+  asm volatile(
+      "1:\n\t"
+      ".irp entry, 0, 2, 4, 6, 8, 10, 12, 14\n\t"
+      "movw %%ax, \\entry(%%di)\n\t"
+      "addw %%dx, %%ax\n\t"
+      ".endr\n\t"
+      "addw $16, %%di\n\t"
+      "cmpw %w[last], %%di\n\t"
+      "jb 1b"
+      : "+D"(at)
+      : "a"(0), "d"(gain), [last] "r"(at + 256)
+      : "memory", "cc");
+  at = reinterpret_cast<uint32_t>(levels + 128);
+  asm volatile(
+      "1:\n\t"
+      ".irp entry, 0, 2, 4, 6, 8, 10, 12, 14\n\t"
+      "movw %%ax, \\entry(%%di)\n\t"
+      "addw %%dx, %%ax\n\t"
+      ".endr\n\t"
+      "addw $16, %%di\n\t"
+      "cmpw %w[last], %%di\n\t"
+      "jb 1b"
+      : "+D"(at)
+      : "a"(int16_t(-128 * gain)), "d"(gain), [last] "r"(at + 256)
+      : "memory", "cc");
+#else
+  for (uint16_t byte = 0; byte < 256; ++byte) levels[byte] = int16_t(int8_t(byte) * gain);
+#endif
+}
+
 void MakeLevels(Voice& voice) {
   if (voice.levelsVolume == voice.volume) return;
-  int16_t gain = int16_t(2 * voice.volume);
-  for (uint16_t byte = 0; byte < 256; ++byte) voice.levels[byte] = int16_t(int8_t(byte) * gain);
+  FillLevels(voice.levels, voice.volume);
   voice.levelsVolume = voice.volume;
 }
 
@@ -74,7 +110,7 @@ void MixRun(const Voice& voice, int16_t* sink, uint16_t frames, uint32_t& positi
 #undef MIX_RUN
 
 // Both voices of a side in one loop, which puts their sum there. Their
-// tables are copied where the loop finds them by address, each time the
+// tables lie where the loop finds them by address, made anew each time the
 // voice or its volume has changed; the second step waits in memory.
 struct PairTable {
   const Voice* voice;
@@ -85,10 +121,10 @@ PairTable pairTables[2][2];
 uint32_t pairSecondStep;
 
 void TakeLevels(PairTable& table, const Voice& voice) {
-  if (table.voice == &voice && table.volume == voice.levelsVolume) return;
-  for (uint16_t byte = 0; byte < 256; ++byte) table.levels[byte] = voice.levels[byte];
+  if (table.voice == &voice && table.volume == voice.volume) return;
+  FillLevels(table.levels, voice.volume);
   table.voice = &voice;
-  table.volume = voice.levelsVolume;
+  table.volume = voice.volume;
 }
 
 template <int SideIndex>
@@ -165,6 +201,7 @@ uint16_t PutRuns(Voice& first, Voice& second, StereoSample* out, uint16_t frames
       else PairRun<1>(first, second, at, run);
     } else {
       Voice& voice = first.segment ? first : second;
+      MakeLevels(voice);
       MixRun(voice, at, run, voice.position, voice.fraction, true);
     }
     done = uint16_t(done + run);
@@ -216,8 +253,6 @@ void MixVoice(Voice& voice, StereoSample* out, uint16_t frames, Side side) {
 }
 
 void MixSide(Voice& first, Voice& second, StereoSample* out, uint16_t frames, Side side) {
-  MakeLevels(first);
-  MakeLevels(second);
   uint16_t done = 0;
 #if MAG_SYSTEM16
   done = PutRuns(first, second, out, frames, side);
