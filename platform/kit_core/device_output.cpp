@@ -64,18 +64,18 @@ void WriteDac(uint16_t port, uint8_t value) {
 }
 
 // The DAC bytes of `count` samples into every frame's byte at `to`. On a 386
-// four at a time: the DAC value of a side is its high byte with the sign bit
+// eight at a time: the DAC value of a side is its high byte with the sign bit
 // flipped, and the mono one the same of the sides' sum over two.
 void PutMono(const StereoSample* samples, uint8_t* to, uint16_t count) {
   uint16_t i = 0;
 #if MAG_SYSTEM16
-  if (uint16_t quads = uint16_t(count & ~3u)) {
+  if (uint16_t eights = uint16_t(count & ~7u)) {
     uint32_t from = reinterpret_cast<uint32_t>(samples);
     uint32_t at = reinterpret_cast<uint32_t>(to);
-    uint32_t last = from + 4u * quads;
+    uint32_t last = from + 4u * eights;
     asm volatile(
         "1:\n\t"
-        ".irp frame, 0, 4, 8, 12\n\t"
+        ".irp frame, 0, 4, 8, 12, 16, 20, 24, 28\n\t"
         "movswl \\frame(%%si), %%eax\n\t"
         "movswl \\frame+2(%%si), %%edx\n\t"
         "addl %%edx, %%eax\n\t"
@@ -83,14 +83,14 @@ void PutMono(const StereoSample* samples, uint8_t* to, uint16_t count) {
         "xorb $0x80, %%al\n\t"
         "movb %%al, \\frame(%%di)\n\t"
         ".endr\n\t"
-        "addw $16, %%si\n\t"
-        "addw $16, %%di\n\t"
+        "addw $32, %%si\n\t"
+        "addw $32, %%di\n\t"
         "cmpw %w[last], %%si\n\t"
         "jb 1b"
         : "+S"(from), "+D"(at)
         : [last] "r"(last)
         : "eax", "edx", "memory", "cc");
-    i = quads;
+    i = eights;
   }
 #endif
   for (; i < count; ++i) to[i * pc::FeedFrameBytes] = MonoDacValue(samples[i].left, samples[i].right);
@@ -99,25 +99,25 @@ void PutMono(const StereoSample* samples, uint8_t* to, uint16_t count) {
 void PutSide(const StereoSample* samples, int16_t StereoSample::*side, uint8_t* to, uint16_t count) {
   uint16_t i = 0;
 #if MAG_SYSTEM16
-  if (uint16_t quads = uint16_t(count & ~3u)) {
+  if (uint16_t eights = uint16_t(count & ~7u)) {
     uint32_t from = reinterpret_cast<uint32_t>(&(samples->*side)) + 1;  // the high byte
     uint32_t at = reinterpret_cast<uint32_t>(to);
-    uint32_t last = from + 4u * quads;
+    uint32_t last = from + 4u * eights;
     asm volatile(
         "1:\n\t"
-        ".irp frame, 0, 4, 8, 12\n\t"
+        ".irp frame, 0, 4, 8, 12, 16, 20, 24, 28\n\t"
         "movb \\frame(%%si), %%al\n\t"
         "xorb $0x80, %%al\n\t"
         "movb %%al, \\frame(%%di)\n\t"
         ".endr\n\t"
-        "addw $16, %%si\n\t"
-        "addw $16, %%di\n\t"
+        "addw $32, %%si\n\t"
+        "addw $32, %%di\n\t"
         "cmpw %w[last], %%si\n\t"
         "jb 1b"
         : "+S"(from), "+D"(at)
         : [last] "r"(last)
         : "eax", "memory", "cc");
-    i = quads;
+    i = eights;
   }
 #endif
   for (; i < count; ++i)

@@ -54,18 +54,19 @@ void MakeLevels(Voice& voice) {
 }
 
 #if MAG_SYSTEM16
-// Frames mixed four at a time without a test: as many as the voice plays
+// Frames mixed eight at a time without a test: as many as the voice plays
 // before it could reach its end, and few enough that the sample's offsets
 // from the paragraph of `position` stay inside one segment (a step is at most
 // 32 bytes).
 constexpr uint16_t LongestRun = 1024;
+constexpr uint16_t RunFrames = 8;
 
 uint16_t SafeRun(const Voice& voice, uint32_t position, uint16_t frames) {
   if (!voice.segment || position >= voice.end) return 0;
   uint32_t run = (voice.end - 1 - position) / ((voice.step >> 16) + 1);
   if (run > frames) run = frames;
   if (run > LongestRun) run = LongestRun;
-  return uint16_t(run & ~3u);
+  return uint16_t(run & ~(RunFrames - 1u));
 }
 
 // The 386 code below keeps a voice's position as 16.16 in one register, the
@@ -82,14 +83,15 @@ void Moved(uint32_t moving, uint32_t& position, uint16_t& fraction) {
 // to the side (OP addw) or put there (OP movw).
 #define MIX_RUN(OP)                                                          \
   asm volatile(                                                              \
+      "xorl %%ebx, %%ebx\n"                                                   \
       "1:\n\t"                                                               \
-      ".irp frame, 0, 4, 8, 12\n\t"                                          \
-      "movzbl %%fs:(%%si), %%ebx\n\t"                                        \
+      ".irp frame, 0, 4, 8, 12, 16, 20, 24, 28\n\t"                          \
+      "movzbw %%fs:(%%si), %%bx\n\t"                                         \
       "movw (%[levels],%%ebx,2), %%ax\n\t" OP " %%ax, \\frame(%%di)\n\t"     \
       "addl %[step], %%esi\n\t"                                              \
       "adcw $0, %%si\n\t"                                                    \
       ".endr\n\t"                                                            \
-      "addw $16, %%di\n\t"                                                   \
+      "addw $32, %%di\n\t"                                                   \
       "cmpw %w[last], %%di\n\t"                                              \
       "jb 1b"                                                                \
       : "+S"(moving), "+D"(at)                                               \
@@ -141,11 +143,13 @@ void PairRun(Voice& first, Voice& second, int16_t* sink, uint16_t frames) {
                :
                : "r"(Window(first, first.position)), "r"(Window(second, second.position)));
   asm volatile(
+      "xorl %%eax, %%eax\n\t"
+      "xorl %%ecx, %%ecx\n"
       "1:\n\t"
-      ".irp frame, 0, 4, 8, 12\n\t"
-      "movzbl %%fs:(%%si), %%eax\n\t"
+      ".irp frame, 0, 4, 8, 12, 16, 20, 24, 28\n\t"
+      "movzbw %%fs:(%%si), %%ax\n\t"
       "movw %c[firstLevels](,%%eax,2), %%ax\n\t"
-      "movzbl %%gs:(%%bx), %%ecx\n\t"
+      "movzbw %%gs:(%%bx), %%cx\n\t"
       "addw %c[secondLevels](,%%ecx,2), %%ax\n\t"
       "movw %%ax, \\frame(%%di)\n\t"
       "addl %[firstStep], %%esi\n\t"
@@ -153,7 +157,7 @@ void PairRun(Voice& first, Voice& second, int16_t* sink, uint16_t frames) {
       "addl %[secondStep], %%ebx\n\t"
       "adcw $0, %%bx\n\t"
       ".endr\n\t"
-      "addw $16, %%di\n\t"
+      "addw $32, %%di\n\t"
       "cmpw %[last], %%di\n\t"
       "jb 1b"
       : "+S"(firstMoving), "+b"(secondMoving), "+D"(at)
@@ -184,15 +188,16 @@ void PutSilence(int16_t* sink, uint16_t frames) {
 uint16_t PutRuns(Voice& first, Voice& second, StereoSample* out, uint16_t frames, Side side) {
   int16_t StereoSample::*sink = side == Side::Left ? &StereoSample::left : &StereoSample::right;
   if (!first.segment && !second.segment) {
-    uint16_t quads = uint16_t(frames & ~3u);
-    if (quads) PutSilence(&(out->*sink), quads);
-    return quads;
+    uint16_t run = uint16_t(frames & ~(RunFrames - 1u));
+    if (run) PutSilence(&(out->*sink), run);
+    return run;
   }
   uint16_t done = 0;
   while (first.segment || second.segment) {
     uint16_t left = uint16_t(frames - done);
-    uint16_t firstRun = first.segment ? SafeRun(first, first.position, left) : uint16_t(left & ~3u);
-    uint16_t secondRun = second.segment ? SafeRun(second, second.position, left) : uint16_t(left & ~3u);
+    uint16_t whole = uint16_t(left & ~(RunFrames - 1u));
+    uint16_t firstRun = first.segment ? SafeRun(first, first.position, left) : whole;
+    uint16_t secondRun = second.segment ? SafeRun(second, second.position, left) : whole;
     uint16_t run = firstRun < secondRun ? firstRun : secondRun;
     if (!run) break;
     int16_t* at = &(out[done].*sink);
