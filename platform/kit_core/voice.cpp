@@ -129,44 +129,56 @@ void TakeLevels(PairTable& table, const Voice& voice) {
   table.volume = voice.volume;
 }
 
+// The loop keeps the second step in EBP, which it saves itself, so
+// everything else it reads lies at fixed addresses.
+#define PAIR_RUN(OP, SIDE)                                                                      \
+  asm volatile(                                                                                 \
+      "pushl %%ebp\n\t"                                                                         \
+      "movl %[secondStep], %%ebp\n\t"                                                           \
+      "xorl %%eax, %%eax\n\t"                                                                   \
+      "xorl %%ecx, %%ecx\n"                                                                     \
+      "1:\n\t"                                                                                  \
+      ".irp frame, 0, 4, 8, 12, 16, 20, 24, 28\n\t"                                             \
+      "movzbw %%fs:(%%si), %%ax\n\t"                                                            \
+      "movw %c[firstLevels](,%%eax,2), %%ax\n\t"                                                \
+      "movzbw %%gs:(%%bx), %%cx\n\t"                                                            \
+      "addw %c[secondLevels](,%%ecx,2), %%ax\n\t" OP " %%ax, \\frame(%%di)\n\t"                 \
+      "addl %[firstStep], %%esi\n\t"                                                            \
+      "adcw $0, %%si\n\t"                                                                       \
+      "addl %%ebp, %%ebx\n\t"                                                                   \
+      "adcw $0, %%bx\n\t"                                                                       \
+      ".endr\n\t"                                                                               \
+      "addw $32, %%di\n\t"                                                                      \
+      "cmpw %[last], %%di\n\t"                                                                  \
+      "jb 1b\n\t"                                                                               \
+      "popl %%ebp"                                                                              \
+      : "+S"(firstMoving), "+b"(secondMoving), "+D"(at)                                         \
+      : [firstLevels] "i"(pairTables[SIDE][0].levels), [secondLevels] "i"(pairTables[SIDE][1].levels), \
+        [firstStep] "d"(Rotated(first.step)), [secondStep] "m"(pairSecondStep), [last] "m"(pairLast) \
+      : "eax", "ecx", "memory", "cc")
+
+uint16_t pairLast;
+
 template <int SideIndex>
-void PairRun(Voice& first, Voice& second, int16_t* sink, uint16_t frames) {
+void PairRun(Voice& first, Voice& second, int16_t* sink, uint16_t frames, bool put) {
   PairTable(&tables)[2] = pairTables[SideIndex];
   TakeLevels(tables[0], first);
   TakeLevels(tables[1], second);
   uint32_t firstMoving = Moving(first.position, first.fraction);
   uint32_t secondMoving = Moving(second.position, second.fraction);
   uint32_t at = reinterpret_cast<uint32_t>(sink);
-  uint16_t last = uint16_t(at + 4u * frames);
+  pairLast = uint16_t(at + 4u * frames);
   pairSecondStep = Rotated(second.step);
   asm volatile("movw %w0, %%fs\n\tmovw %w1, %%gs"
                :
                : "r"(Window(first, first.position)), "r"(Window(second, second.position)));
-  asm volatile(
-      "xorl %%eax, %%eax\n\t"
-      "xorl %%ecx, %%ecx\n"
-      "1:\n\t"
-      ".irp frame, 0, 4, 8, 12, 16, 20, 24, 28\n\t"
-      "movzbw %%fs:(%%si), %%ax\n\t"
-      "movw %c[firstLevels](,%%eax,2), %%ax\n\t"
-      "movzbw %%gs:(%%bx), %%cx\n\t"
-      "addw %c[secondLevels](,%%ecx,2), %%ax\n\t"
-      "movw %%ax, \\frame(%%di)\n\t"
-      "addl %[firstStep], %%esi\n\t"
-      "adcw $0, %%si\n\t"
-      "addl %[secondStep], %%ebx\n\t"
-      "adcw $0, %%bx\n\t"
-      ".endr\n\t"
-      "addw $32, %%di\n\t"
-      "cmpw %[last], %%di\n\t"
-      "jb 1b"
-      : "+S"(firstMoving), "+b"(secondMoving), "+D"(at)
-      : [firstLevels] "i"(pairTables[SideIndex][0].levels), [secondLevels] "i"(pairTables[SideIndex][1].levels),
-        [firstStep] "d"(Rotated(first.step)), [secondStep] "m"(pairSecondStep), [last] "m"(last)
-      : "eax", "ecx", "memory", "cc");
+  if (put) PAIR_RUN("movw", SideIndex);
+  else PAIR_RUN("addw", SideIndex);
   Moved(firstMoving, first.position, first.fraction);
   Moved(secondMoving, second.position, second.fraction);
 }
+
+#undef PAIR_RUN
 
 void PutSilence(int16_t* sink, uint16_t frames) {
   uint32_t at = reinterpret_cast<uint32_t>(sink);
@@ -202,8 +214,8 @@ uint16_t PutRuns(Voice& first, Voice& second, StereoSample* out, uint16_t frames
     if (!run) break;
     int16_t* at = &(out[done].*sink);
     if (first.segment && second.segment) {
-      if (side == Side::Left) PairRun<0>(first, second, at, run);
-      else PairRun<1>(first, second, at, run);
+      if (side == Side::Left) PairRun<0>(first, second, at, run, true);
+      else PairRun<1>(first, second, at, run, true);
     } else {
       Voice& voice = first.segment ? first : second;
       MakeLevels(voice);
