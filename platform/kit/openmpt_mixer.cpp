@@ -19,11 +19,12 @@ struct Rendering {
   int32_t rateHz = 0;
   std::vector<int16_t> block = std::vector<int16_t>(2 * OpenmptBlockFrames);  // interleaved left, right
   size_t position = OpenmptBlockFrames;
+  bool mono = false;
 };
 
 Rendering theRendering;
 
-bool Load(const ModuleBlocks& blocks, uint32_t rateHz) {
+bool Load(const ModuleBlocks& blocks, uint32_t rateHz, bool mono) {
   // The library's load messages would land on the console; the kit reports nothing.
   std::ostringstream quiet;
   try {
@@ -33,6 +34,7 @@ bool Load(const ModuleBlocks& blocks, uint32_t rateHz) {
     theRendering = Rendering{};
     theRendering.module = std::move(module);
     theRendering.rateHz = int32_t(rateHz);
+    theRendering.mono = mono;
     return true;
   } catch (const openmpt::exception&) {
     return false;
@@ -47,7 +49,9 @@ void Render(StereoSample* out, uint16_t frames) {
       std::fill(r.block.begin() + long(2 * rendered), r.block.end(), int16_t(0));
       r.position = 0;
     }
-    out[i] = {r.block[2 * r.position], r.block[2 * r.position + 1]};
+    int16_t left = r.block[2 * r.position], right = r.block[2 * r.position + 1];
+    if (r.mono) out[i].left = MonoSample(left, right);
+    else out[i] = {left, right};
     ++r.position;
   }
 }

@@ -63,39 +63,9 @@ void WriteDac(uint16_t port, uint8_t value) {
   if (port) pc::Out8(port, value);
 }
 
-// The DAC bytes of `count` samples into every frame's byte at `to`. On a 386
-// eight at a time: the DAC value of a side is its high byte with the sign bit
-// flipped, and the mono one the same of the sides' sum over two.
-void PutMono(const StereoSample* samples, uint8_t* to, uint16_t count) {
-  uint16_t i = 0;
-#if MAG_SYSTEM16
-  if (uint16_t eights = uint16_t(count & ~7u)) {
-    uint32_t from = reinterpret_cast<uint32_t>(samples);
-    uint32_t at = reinterpret_cast<uint32_t>(to);
-    uint32_t last = from + 4u * eights;
-    asm volatile(
-        "1:\n\t"
-        ".irp frame, 0, 4, 8, 12, 16, 20, 24, 28\n\t"
-        "movswl \\frame(%%si), %%eax\n\t"
-        "movswl \\frame+2(%%si), %%edx\n\t"
-        "addl %%edx, %%eax\n\t"
-        "sarl $9, %%eax\n\t"
-        "xorb $0x80, %%al\n\t"
-        "movb %%al, \\frame(%%di)\n\t"
-        ".endr\n\t"
-        "addw $32, %%si\n\t"
-        "addw $32, %%di\n\t"
-        "cmpw %w[last], %%si\n\t"
-        "jb 1b"
-        : "+S"(from), "+D"(at)
-        : [last] "r"(last)
-        : "eax", "edx", "memory", "cc");
-    i = eights;
-  }
-#endif
-  for (; i < count; ++i) to[i * pc::FeedFrameBytes] = MonoDacValue(samples[i].left, samples[i].right);
-}
-
+// The DAC bytes of one side of `count` samples into every frame's byte at
+// `to`. On a 386 eight at a time: the DAC value is the high byte with the
+// sign bit flipped.
 void PutSide(const StereoSample* samples, int16_t StereoSample::*side, uint8_t* to, uint16_t count) {
   uint16_t i = 0;
 #if MAG_SYSTEM16
@@ -221,16 +191,17 @@ void DeviceOutput::prepareRing(uint8_t* frames, uint16_t count) const {
 // the ring keeps from prepareRing.
 void DeviceOutput::encode(const StereoSample* samples, uint8_t* frames, uint16_t count) const {
   switch (settings_.device) {
+    // A mono device's frames carry the MonoSample in `left` (Mixer::load).
     case SoundDevice::DacLpt1:
     case SoundDevice::DacLpt2:
-      PutMono(samples, frames, count);
+      PutSide(samples, &StereoSample::left, frames, count);
       break;
     case SoundDevice::SoundBlaster:
-      PutMono(samples, frames + 1, count);
+      PutSide(samples, &StereoSample::left, frames + 1, count);
       break;
     case SoundDevice::Speaker:
       for (uint16_t i = 0; i < count; ++i, frames += pc::FeedFrameBytes)
-        frames[0] = SpeakerCount(MonoDacValue(samples[i].left, samples[i].right), settings_.timerDivisor);
+        frames[0] = SpeakerCount(DacValue(samples[i].left), settings_.timerDivisor);
       break;
     case SoundDevice::DacPairLpt1Lpt2:
       // Without LPT1 the right side is the frame's only byte.

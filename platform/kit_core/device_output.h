@@ -11,6 +11,8 @@ namespace vmk {
 // 8-bit DAC values from the mixer's 16-bit samples: the top byte, offset to
 // the unsigned range, 80h at rest.
 constexpr uint8_t DacValue(int16_t sample) { return uint8_t((sample >> 8) + 0x80); }
+// What a mono device plays of a stereo frame: the DacValue of its
+// MonoSample, which the mixers give a mono device.
 constexpr uint8_t MonoDacValue(int16_t left, int16_t right) {
   return uint8_t(((int32_t(left) + right) >> 9) + 0x80);
 }

@@ -11,8 +11,10 @@
 namespace vmk {
 
 struct Mixer {
-  // Takes the loaded module for the replay rate; false when it cannot play it.
-  bool (*load)(const ModuleBlocks& module, uint32_t rateHz);
+  // Takes the loaded module for the replay rate; false when it cannot play
+  // it. For a mono device each frame's `left` gets the MonoSample of the
+  // stereo mix, and `right` is not written.
+  bool (*load)(const ModuleBlocks& module, uint32_t rateHz, bool mono);
   // The next `frames` of the song, which repeats for ever.
   void (*render)(StereoSample* out, uint16_t frames);
   // Lets go of the module; the blocks stay the kit's.

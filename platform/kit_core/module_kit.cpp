@@ -46,7 +46,7 @@ void ModuleKit::initDevice() { output_.init(settings_); }
 uint16_t ModuleKit::loadModule(const char* fileName) {
   release();
   if (uint16_t error = LoadModuleBlocks(fileName, module_)) return error;
-  loaded_ = mixer_.load(module_, ReplayRateHz(settings_.timerDivisor));
+  loaded_ = mixer_.load(module_, ReplayRateHz(settings_.timerDivisor), PlaysMono(settings_.device));
   if (loaded_) return 0;
   FreeModuleBlocks(module_);
   return InvalidFormat;

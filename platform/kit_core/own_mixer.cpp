@@ -9,9 +9,9 @@ namespace {
 Song theSong;
 Player thePlayer;
 
-bool Load(const ModuleBlocks& module, uint32_t rateHz) {
+bool Load(const ModuleBlocks& module, uint32_t rateHz, bool mono) {
   ReadSong(module, theSong);
-  StartPlayer(thePlayer, theSong, rateHz);
+  StartPlayer(thePlayer, theSong, rateHz, mono);
   return true;
 }
 

@@ -43,6 +43,7 @@ struct Player {
   Voice voices[SongChannels];
   uint32_t rateHz = 0;
   uint32_t stepConstant = 0;
+  bool mono = false;  // all four voices into `left` at half their level
   uint8_t speed = 6;  // ticks a row
   uint8_t tempo = 125;  // 2 x tempo / 5 ticks a second
   uint8_t tick = 0;
@@ -57,8 +58,9 @@ struct Player {
   uint16_t framesLeftInTick = 0;
 };
 
-// Sets `song` to its start for the replay rate.
-void StartPlayer(Player& player, const Song& song, uint32_t rateHz);
+// Sets `song` to its start for the replay rate, in stereo or (`mono`) as
+// the MonoSample of the stereo mix.
+void StartPlayer(Player& player, const Song& song, uint32_t rateHz, bool mono = false);
 // The next `frames` of the song, which repeats for ever.
 void RenderFrames(Player& player, StereoSample* out, uint16_t frames);
 

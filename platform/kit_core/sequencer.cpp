@@ -59,7 +59,9 @@ void UpdateVoices(Player& player) {
     Channel& channel = player.channels[i];
     Voice& voice = player.voices[i];
     int16_t volume = int16_t(channel.volume + channel.volumeShift);
-    voice.volume = uint8_t(volume < 0 ? 0 : volume > MaxVolume ? MaxVolume : volume);
+    uint8_t heard = uint8_t(volume < 0 ? 0 : volume > MaxVolume ? MaxVolume : volume);
+    // Levels are even in stereo, so half of them is exact in mono.
+    voice.gain = uint8_t(player.mono ? heard : 2 * heard);
     int32_t period = int32_t(channel.period) + channel.periodShift;
     voice.step = channel.period == 0 || period <= 0 || period > 0xFFFF
                      ? 0
@@ -93,10 +95,11 @@ void PlayTick(Player& player) {
 
 }  // namespace
 
-void StartPlayer(Player& player, const Song& song, uint32_t rateHz) {
+void StartPlayer(Player& player, const Song& song, uint32_t rateHz, bool mono) {
   player = Player{};
   player.song = &song;
   player.rateHz = rateHz;
+  player.mono = mono;
   player.stepConstant = StepConstant(rateHz);
 }
 
@@ -145,9 +148,11 @@ void RenderFrames(Player& player, StereoSample* out, uint16_t frames) {
   while (frames) {
     if (player.framesLeftInTick == 0) PlayTick(player);
     uint16_t piece = frames < player.framesLeftInTick ? frames : player.framesLeftInTick;
-    // Channels 0 and 3 play on the left, 1 and 2 on the right, as on the Amiga.
-    MixSide(player.voices[0], player.voices[3], out, piece, Side::Left);
-    MixSide(player.voices[1], player.voices[2], out, piece, Side::Right);
+    // Channels 0 and 3 play on the left, 1 and 2 on the right, as on the
+    // Amiga; in mono all four go to the left.
+    MixSide(player.voices[0], player.voices[3], out, piece, Side::Left, true);
+    if (player.mono) MixSide(player.voices[1], player.voices[2], out, piece, Side::Left, false);
+    else MixSide(player.voices[1], player.voices[2], out, piece, Side::Right, true);
     out += piece;
     frames = uint16_t(frames - piece);
     player.framesLeftInTick = uint16_t(player.framesLeftInTick - piece);

@@ -33,4 +33,9 @@ constexpr bool UsesBlaster(SoundDevice device) {
   return device == SoundDevice::SoundBlaster || device == SoundDevice::SoundBlasterPro;
 }
 
+constexpr bool PlaysMono(SoundDevice device) {
+  return device == SoundDevice::DacLpt1 || device == SoundDevice::DacLpt2 || device == SoundDevice::SoundBlaster ||
+         device == SoundDevice::Speaker;
+}
+
 }  // namespace vmk

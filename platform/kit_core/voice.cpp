@@ -10,12 +10,10 @@ uint8_t SampleAt(const Voice& voice, uint32_t position) {
   return pc::ReadByte(uint16_t(voice.segment + (position >> 4)), uint16_t(position & 15));
 }
 
-// What each byte, read as unsigned, adds at `volume`: 2 x volume for each
-// step of the signed byte, counted up from 0 and from -128.
-void FillLevels(int16_t* levels, uint8_t volume) {
-  int16_t gain = int16_t(2 * volume);
 #if MAG_SYSTEM16
-  // Eight entries a loop on a 386: the C++ loop takes 16 clocks an entry.
+// 128 entries from `level` on, each `step` above the one before, eight a
+// loop on a 386 (the C++ loop takes 16 clocks an entry).
+void CountUp(int16_t* levels, int16_t level, uint16_t step) {
   uint32_t at = reinterpret_cast<uint32_t>(levels);
   asm volatile(
       "1:\n\t"
@@ -26,31 +24,27 @@ void FillLevels(int16_t* levels, uint8_t volume) {
       "addw $16, %%di\n\t"
       "cmpw %w[last], %%di\n\t"
       "jb 1b"
-      : "+D"(at)
-      : "a"(0), "d"(gain), [last] "r"(at + 256)
+      : "+D"(at), "+a"(level)
+      : "d"(step), [last] "r"(at + 256)
       : "memory", "cc");
-  at = reinterpret_cast<uint32_t>(levels + 128);
-  asm volatile(
-      "1:\n\t"
-      ".irp entry, 0, 2, 4, 6, 8, 10, 12, 14\n\t"
-      "movw %%ax, \\entry(%%di)\n\t"
-      "addw %%dx, %%ax\n\t"
-      ".endr\n\t"
-      "addw $16, %%di\n\t"
-      "cmpw %w[last], %%di\n\t"
-      "jb 1b"
-      : "+D"(at)
-      : "a"(int16_t(-128 * gain)), "d"(gain), [last] "r"(at + 256)
-      : "memory", "cc");
+}
+#endif
+
+// What each byte, read as unsigned, adds at `gain`: the gain for each step
+// of the signed byte, counted up from 0 and from -128.
+void FillLevels(int16_t* levels, uint8_t gain) {
+#if MAG_SYSTEM16
+  CountUp(levels, 0, gain);
+  CountUp(levels + 128, int16_t(-128 * gain), gain);
 #else
   for (uint16_t byte = 0; byte < 256; ++byte) levels[byte] = int16_t(int8_t(byte) * gain);
 #endif
 }
 
 void MakeLevels(Voice& voice) {
-  if (voice.levelsVolume == voice.volume) return;
-  FillLevels(voice.levels, voice.volume);
-  voice.levelsVolume = voice.volume;
+  if (voice.levelsGain == voice.gain) return;
+  FillLevels(voice.levels, voice.gain);
+  voice.levelsGain = voice.gain;
 }
 
 #if MAG_SYSTEM16
@@ -113,25 +107,25 @@ void MixRun(const Voice& voice, int16_t* sink, uint16_t frames, uint32_t& positi
 
 // Both voices of a side in one loop, which puts their sum there. Their
 // tables lie where the loop finds them by address, made anew each time the
-// voice or its volume has changed; the second step waits in memory.
+// voice or its gain has changed; the second step waits in memory.
 struct PairTable {
   const Voice* voice;
-  uint8_t volume;
+  uint8_t gain;
   int16_t levels[256];
 };
-PairTable pairTables[2][2];
+PairTable pairTables[2][2];  // [slot][voice]
 uint32_t pairSecondStep;
 
 void TakeLevels(PairTable& table, const Voice& voice) {
-  if (table.voice == &voice && table.volume == voice.volume) return;
-  FillLevels(table.levels, voice.volume);
+  if (table.voice == &voice && table.gain == voice.gain) return;
+  FillLevels(table.levels, voice.gain);
   table.voice = &voice;
-  table.volume = voice.volume;
+  table.gain = voice.gain;
 }
 
 // The loop keeps the second step in EBP, which it saves itself, so
 // everything else it reads lies at fixed addresses.
-#define PAIR_RUN(OP, SIDE)                                                                      \
+#define PAIR_RUN(OP, SLOT)                                                                      \
   asm volatile(                                                                                 \
       "pushl %%ebp\n\t"                                                                         \
       "movl %[secondStep], %%ebp\n\t"                                                           \
@@ -153,15 +147,25 @@ void TakeLevels(PairTable& table, const Voice& voice) {
       "jb 1b\n\t"                                                                               \
       "popl %%ebp"                                                                              \
       : "+S"(firstMoving), "+b"(secondMoving), "+D"(at)                                         \
-      : [firstLevels] "i"(pairTables[SIDE][0].levels), [secondLevels] "i"(pairTables[SIDE][1].levels), \
+      : [firstLevels] "i"(pairTables[SLOT][0].levels), [secondLevels] "i"(pairTables[SLOT][1].levels), \
         [firstStep] "d"(Rotated(first.step)), [secondStep] "m"(pairSecondStep), [last] "m"(pairLast) \
       : "eax", "ecx", "memory", "cc")
 
 uint16_t pairLast;
 
-template <int SideIndex>
+// The player's two pairs keep a slot each: the one that has the first
+// voice's table, or the one the other pair did not take last.
+int PairSlot(const Voice& first) {
+  static int spare = 0;
+  for (int slot = 0; slot < 2; ++slot)
+    if (pairTables[slot][0].voice == &first) return slot;
+  spare ^= 1;
+  return spare;
+}
+
+template <int Slot>
 void PairRun(Voice& first, Voice& second, int16_t* sink, uint16_t frames, bool put) {
-  PairTable(&tables)[2] = pairTables[SideIndex];
+  PairTable(&tables)[2] = pairTables[Slot];
   TakeLevels(tables[0], first);
   TakeLevels(tables[1], second);
   uint32_t firstMoving = Moving(first.position, first.fraction);
@@ -172,8 +176,8 @@ void PairRun(Voice& first, Voice& second, int16_t* sink, uint16_t frames, bool p
   asm volatile("movw %w0, %%fs\n\tmovw %w1, %%gs"
                :
                : "r"(Window(first, first.position)), "r"(Window(second, second.position)));
-  if (put) PAIR_RUN("movw", SideIndex);
-  else PAIR_RUN("addw", SideIndex);
+  if (put) PAIR_RUN("movw", Slot);
+  else PAIR_RUN("addw", Slot);
   Moved(firstMoving, first.position, first.fraction);
   Moved(secondMoving, second.position, second.fraction);
 }
@@ -195,13 +199,13 @@ void PutSilence(int16_t* sink, uint16_t frames) {
       : "memory", "cc");
 }
 
-// Puts the side of the first frames from safe runs of its voices, and
+// Mixes the side of the first frames from safe runs of its voices, and
 // returns how many; the rest of the frames take the careful way.
-uint16_t PutRuns(Voice& first, Voice& second, StereoSample* out, uint16_t frames, Side side) {
+uint16_t MixRuns(Voice& first, Voice& second, StereoSample* out, uint16_t frames, Side side, bool put) {
   int16_t StereoSample::*sink = side == Side::Left ? &StereoSample::left : &StereoSample::right;
   if (!first.segment && !second.segment) {
     uint16_t run = uint16_t(frames & ~(RunFrames - 1u));
-    if (run) PutSilence(&(out->*sink), run);
+    if (run && put) PutSilence(&(out->*sink), run);
     return run;
   }
   uint16_t done = 0;
@@ -214,12 +218,12 @@ uint16_t PutRuns(Voice& first, Voice& second, StereoSample* out, uint16_t frames
     if (!run) break;
     int16_t* at = &(out[done].*sink);
     if (first.segment && second.segment) {
-      if (side == Side::Left) PairRun<0>(first, second, at, run, true);
-      else PairRun<1>(first, second, at, run, true);
+      if (PairSlot(first) == 0) PairRun<0>(first, second, at, run, put);
+      else PairRun<1>(first, second, at, run, put);
     } else {
       Voice& voice = first.segment ? first : second;
       MakeLevels(voice);
-      MixRun(voice, at, run, voice.position, voice.fraction, true);
+      MixRun(voice, at, run, voice.position, voice.fraction, put);
     }
     done = uint16_t(done + run);
   }
@@ -269,13 +273,14 @@ void MixVoice(Voice& voice, StereoSample* out, uint16_t frames, Side side) {
   voice.fraction = fraction;
 }
 
-void MixSide(Voice& first, Voice& second, StereoSample* out, uint16_t frames, Side side) {
+void MixSide(Voice& first, Voice& second, StereoSample* out, uint16_t frames, Side side, bool put) {
   uint16_t done = 0;
 #if MAG_SYSTEM16
-  done = PutRuns(first, second, out, frames, side);
+  done = MixRuns(first, second, out, frames, side, put);
 #endif
   int16_t StereoSample::*sink = side == Side::Left ? &StereoSample::left : &StereoSample::right;
-  for (uint16_t i = done; i < frames; ++i) out[i].*sink = 0;
+  if (put)
+    for (uint16_t i = done; i < frames; ++i) out[i].*sink = 0;
   MixVoice(first, out + done, uint16_t(frames - done), side);
   MixVoice(second, out + done, uint16_t(frames - done), side);
 }

@@ -16,21 +16,23 @@ struct Voice {
   uint32_t end = 0;  // the first byte that does not sound
   uint32_t loopLength = 0;  // bytes before `end` it goes back; 0 to stop there
   uint32_t step = 0;  // bytes per output frame, 16.16
-  uint8_t volume = 0;  // 0..64
-  // What each sample byte (as unsigned) adds at `levelsVolume`; made anew
-  // when the volume has changed.
-  uint8_t levelsVolume = NoLevels;
+  uint8_t gain = 0;  // what a sample byte is multiplied by: 2 x volume (0..64), in mono the volume
+  // What each sample byte (as unsigned) adds at `levelsGain`; made anew when
+  // the gain has changed.
+  uint8_t levelsGain = NoLevels;
   int16_t levels[256] = {};
 };
 
 enum class Side : uint8_t { Left, Right };
 
 // Adds `frames` of the voice to one side of `out`. A signed byte at volume
-// 64 gives 2 x 128 x 64: two voices fill a side's 16 bits without clipping.
+// 64 gives 2 x 128 x 64: two voices fill a side's 16 bits without clipping,
+// and four at half that level.
 // The sample is read a byte at a time from its block, so no offset passes
 // 64 KB however long the sample is.
 void MixVoice(Voice& voice, StereoSample* out, uint16_t frames, Side side);
-// Both voices of a side: `frames` of that side of `out` become their sum.
-void MixSide(Voice& first, Voice& second, StereoSample* out, uint16_t frames, Side side);
+// Both voices of a side: `frames` of that side of `out` become their sum
+// (`put`), or get it added.
+void MixSide(Voice& first, Voice& second, StereoSample* out, uint16_t frames, Side side, bool put);
 
 }  // namespace vmk

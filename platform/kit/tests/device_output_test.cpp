@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kit_core/device_output.h"
 
 namespace {
@@ -19,6 +21,20 @@ TEST(DacValues, TopByteOffsetToUnsigned) {
     EXPECT_EQ(vmk::DacValue(c.left), c.leftValue) << c.left;
     EXPECT_EQ(vmk::MonoDacValue(c.left, c.right), c.monoValue) << c.left << " " << c.right;
   }
+}
+
+// A mono device is sent the DacValue of the mixer's MonoSample: the same
+// byte as the mono value of the stereo frame, odd sums and the ends of the
+// range included.
+TEST(DacValues, MonoSampleGivesTheMonoValue) {
+  for (int32_t left = -32768; left < 32768; left += 251)
+    for (int32_t right = -32768; right < 32768; right += 241)
+      for (int32_t nudge : {0, 1}) {
+        int16_t l = int16_t(left), r = int16_t(std::min<int32_t>(right + nudge, 32767));
+        ASSERT_EQ(vmk::DacValue(vmk::MonoSample(l, r)), vmk::MonoDacValue(l, r)) << l << " " << r;
+      }
+  EXPECT_EQ(vmk::DacValue(vmk::MonoSample(32767, 32767)), 0xFF);
+  EXPECT_EQ(vmk::DacValue(vmk::MonoSample(-32768, -32768)), 0x00);
 }
 
 struct SpeakerCase {

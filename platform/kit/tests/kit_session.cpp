@@ -27,7 +27,7 @@ std::vector<int16_t> MixerRender(const vmk::Mixer& mixer, const std::vector<uint
   KitMachine machine;
   vmk::ModuleBlocks blocks;
   std::vector<int16_t> out;
-  if (vmk::LoadModuleBlocks(machine.putFile("song.mod", moduleFile).c_str(), blocks) || !mixer.load(blocks, rateHz))
+  if (vmk::LoadModuleBlocks(machine.putFile("song.mod", moduleFile).c_str(), blocks) || !mixer.load(blocks, rateHz, false))
     return out;
   std::vector<vmk::StereoSample> piece(vmk::ModuleKit::HalfRingFrames);
   while (out.size() < 2 * frames) {
