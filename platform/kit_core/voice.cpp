@@ -49,15 +49,20 @@ void MakeLevels(Voice& voice) {
 
 #if MAG_SYSTEM16
 // Frames mixed eight at a time without a test: as many as the voice plays
-// before it could reach its end, and few enough that the sample's offsets
-// from the paragraph of `position` stay inside one segment (a step is at most
-// 32 bytes).
+// before it reaches its end, and few enough that the sample's offsets from
+// the paragraph of `position` stay inside one segment (a step is at most 32
+// bytes, so 1024 frames move less than 32 KB).
 constexpr uint16_t LongestRun = 1024;
 constexpr uint16_t RunFrames = 8;
+constexpr uint32_t FarFromTheEnd = 32768;
 
-uint16_t SafeRun(const Voice& voice, uint32_t position, uint16_t frames) {
+uint16_t SafeRun(const Voice& voice, uint32_t position, uint16_t fraction, uint16_t frames) {
   if (!voice.segment || position >= voice.end) return 0;
-  uint32_t run = (voice.end - 1 - position) / ((voice.step >> 16) + 1);
+  uint32_t run = LongestRun;
+  uint32_t distance = voice.end - 1 - position;
+  // The last byte before the end as 16.16, less where the voice is: the
+  // steps that fit before it.
+  if (distance < FarFromTheEnd && voice.step) run = ((distance << 16 | 0xFFFF) - fraction) / voice.step;
   if (run > frames) run = frames;
   if (run > LongestRun) run = LongestRun;
   return uint16_t(run & ~(RunFrames - 1u));
@@ -212,8 +217,8 @@ uint16_t MixRuns(Voice& first, Voice& second, StereoSample* out, uint16_t frames
   while (first.segment || second.segment) {
     uint16_t left = uint16_t(frames - done);
     uint16_t whole = uint16_t(left & ~(RunFrames - 1u));
-    uint16_t firstRun = first.segment ? SafeRun(first, first.position, left) : whole;
-    uint16_t secondRun = second.segment ? SafeRun(second, second.position, left) : whole;
+    uint16_t firstRun = first.segment ? SafeRun(first, first.position, first.fraction, left) : whole;
+    uint16_t secondRun = second.segment ? SafeRun(second, second.position, second.fraction, left) : whole;
     uint16_t run = firstRun < secondRun ? firstRun : secondRun;
     if (!run) break;
     int16_t* at = &(out[done].*sink);
@@ -246,7 +251,7 @@ void MixVoice(Voice& voice, StereoSample* out, uint16_t frames, Side side) {
   int16_t level = voice.levels[SampleAt(voice, position)];
   for (uint16_t i = 0; i < frames; ++i) {
 #if MAG_SYSTEM16
-    if (uint16_t run = SafeRun(voice, position, uint16_t(frames - i))) {
+    if (uint16_t run = SafeRun(voice, position, fraction, uint16_t(frames - i))) {
       MixRun(voice, &(out[i].*sink), run, position, fraction, false);
       level = voice.levels[SampleAt(voice, position)];
       i = uint16_t(i + run - 1);
