@@ -18,18 +18,28 @@ uint16_t CodeSegment() {
   return segment;
 }
 
-void (*StubFor(const SampleFeed& feed))() {
+struct Stub {
+  void (*entry)();
+  const uint16_t* patches;
+};
+
+Stub StubFor(const SampleFeed& feed) {
   switch (feed.portCount) {
     case 1:
-      return SampleFeedToPort;
+      return {SampleFeedToPort, SampleFeedToPortPatches};
     case 2:
-      return feed.toDsp ? SampleFeedToDspTwice : SampleFeedToTwoPorts;
+      return feed.toDsp ? Stub{SampleFeedToDspTwice, SampleFeedToDspTwicePatches}
+                        : Stub{SampleFeedToTwoPorts, SampleFeedToTwoPortsPatches};
     case 4:
-      return feed.toDsp ? SampleFeedToDspFourTimes : SampleFeedToFourPorts;
+      return feed.toDsp ? Stub{SampleFeedToDspFourTimes, SampleFeedToDspFourTimesPatches}
+                        : Stub{SampleFeedToFourPorts, SampleFeedToFourPortsPatches};
     default:
-      return SampleFeedToNothing;
+      return {SampleFeedToNothing, SampleFeedToNothingPatches};
   }
 }
+
+// The code lies in the data group, so a near pointer reaches it.
+void Patch(uint16_t at, uint16_t value) { *reinterpret_cast<uint16_t*>(uint32_t(at)) = value; }
 
 }  // namespace
 
@@ -41,10 +51,13 @@ FarPointer MakeSampleFeedEntry(const SampleFeed& feed, FeedRefill refill, FarPoi
   state.timerCount = feed.timerCount;
   state.clocksSinceChain = 0;
   state.refilling = 0;
-  for (uint16_t k = 0; k < FeedPorts; ++k) state.ports[k] = feed.ports[k];
   state.refill = refill;
   state.chainTo = chainTo;
-  return {Near(StubFor(feed)), CodeSegment()};
+  Stub stub = StubFor(feed);
+  uint16_t ports = feed.toDsp && feed.portCount ? 1 : feed.portCount;
+  for (uint16_t k = 0; k < ports; ++k) Patch(stub.patches[k], feed.ports[k]);
+  Patch(stub.patches[ports], feed.timerCount);
+  return {Near(stub.entry), CodeSegment()};
 }
 
 }  // namespace pc

@@ -16,14 +16,13 @@ struct FeedState {
   uint16_t timerCount;  // +2
   uint16_t clocksSinceChain;  // +4
   uint16_t refilling;  // +6
-  uint16_t ports[FeedPorts];  // +8
-  FeedRefill refill;  // +16, a near pointer
-  FarPointer chainTo;  // +20
-  uint32_t savedStackPointer;  // +24
-  uint16_t savedStackSegment;  // +28
+  FeedRefill refill;  // +8, a near pointer
+  FarPointer chainTo;  // +12
+  uint32_t savedStackPointer;  // +16
+  uint16_t savedStackSegment;  // +20
   uint16_t unused;
 };
-static_assert(sizeof(FeedState) == 32, "sample_feed_entry.S addresses the state by these offsets");
+static_assert(sizeof(FeedState) == 24, "sample_feed_entry.S addresses the state by these offsets");
 
 }  // namespace pc::realmode
 
@@ -31,11 +30,18 @@ extern "C" {
 extern pc::realmode::FeedState SampleFeedState;
 extern uint8_t SampleFeedRing[pc::FeedRingFrames * pc::FeedFrameBytes];
 extern uint8_t SampleFeedStack[pc::realmode::FeedStackBytes];
-// One stub for each way of sending a frame.
+// One stub for each way of sending a frame, and where its immediates lie:
+// each port it sends to (the DSP's once), then the timer's count.
 void SampleFeedToNothing();
 void SampleFeedToPort();
 void SampleFeedToTwoPorts();
 void SampleFeedToFourPorts();
 void SampleFeedToDspTwice();
 void SampleFeedToDspFourTimes();
+extern const uint16_t SampleFeedToNothingPatches[];
+extern const uint16_t SampleFeedToPortPatches[];
+extern const uint16_t SampleFeedToTwoPortsPatches[];
+extern const uint16_t SampleFeedToFourPortsPatches[];
+extern const uint16_t SampleFeedToDspTwicePatches[];
+extern const uint16_t SampleFeedToDspFourTimesPatches[];
 }

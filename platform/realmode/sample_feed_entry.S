@@ -1,7 +1,8 @@
 # The sample feed's timer entries (sample_feed.h), one for each way of
 # sending a frame. Most calls send one frame of the ring to the device's
 # ports and return, saving three registers and reaching everything through
-# CS, which holds the data group. The call that ends a half of the ring also
+# CS, which holds the data group (and the code, so the stubs' constants are
+# immediates of their own instructions). The call that ends a half of the ring also
 # runs the refill for it: every register saved, DS and ES on the data group,
 # a stack of its own, interrupts on, and not while a refill still runs. The
 # call that completes 65536 timer clocks goes on to the chained entry.
@@ -12,11 +13,10 @@
         .set TIMER_COUNT, SampleFeedState + 2
         .set CLOCKS, SampleFeedState + 4
         .set REFILLING, SampleFeedState + 6
-        .set PORTS, SampleFeedState + 8
-        .set REFILL, SampleFeedState + 16
-        .set CHAIN_TO, SampleFeedState + 20
-        .set SAVED_SP, SampleFeedState + 24
-        .set SAVED_SS, SampleFeedState + 28
+        .set REFILL, SampleFeedState + 8
+        .set CHAIN_TO, SampleFeedState + 12
+        .set SAVED_SP, SampleFeedState + 16
+        .set SAVED_SS, SampleFeedState + 20
         .set RING_MASK, 2047
         .set HALF_BYTES, 1024
         .set HALF_MASK, HALF_BYTES - 1
@@ -42,7 +42,20 @@ busy\@: movb $WAIT_READS - 1, %ah
         .popsection
         .endm
 
+# A stub's ports and the timer's count are immediates of its instructions,
+# put in by MakeSampleFeedEntry before the vector points at the stub; the
+# stub's patch list gives where, ports first.
+        .macro PATCH_HERE name
+        .pushsection .rodata.sample_feed_patches.\name, "a"
+        .word 1b - 2
+        .popsection
+        .endm
+
         .macro FEED_STUB name, count, dsp
+        .pushsection .rodata.sample_feed_patches.\name, "a"
+        .globl \name\()Patches
+\name\()Patches:
+        .popsection
         .globl \name
 \name:
         pushw %ax
@@ -50,14 +63,16 @@ busy\@: movb $WAIT_READS - 1, %ah
         pushw %dx
         movw %cs:NEXT_BYTE, %bx
         .if \dsp
-        movw %cs:PORTS, %dx
+        movw $0x1234, %dx
+1:      PATCH_HERE \name
         .endif
         .set index, 0
         .rept \count
         .if \dsp
         WAIT_FOR_DSP
         .else
-        movw %cs:PORTS + 2 * index, %dx
+        movw $0x1234, %dx
+1:      PATCH_HERE \name
         .endif
         movb %cs:SampleFeedRing + index(%bx), %al
         outb %al, %dx
@@ -68,8 +83,8 @@ busy\@: movb $WAIT_READS - 1, %ah
         movw %bx, %cs:NEXT_BYTE
         testw $HALF_MASK, %bx
         jz half
-        movw %cs:TIMER_COUNT, %ax
-        addw %ax, %cs:CLOCKS
+        addw $0x1234, %cs:CLOCKS
+1:      PATCH_HERE \name
         jc chain
         popw %dx
         popw %bx
