@@ -50,8 +50,7 @@ const std::string LptDac = NoGus + "[speaker]\ndisney=true\n";
 // drops stretches at that rate whatever the speed: DOSBox takes longer over
 // its two DSP bytes a frame than the frame lasts.
 const std::string Cycles = "fixed 20000";
-// The start-up check's pauses at that speed.
-constexpr double StartSeconds = 1.5;
+// The capture, in the machine's time.
 constexpr double CaptureSeconds = 2;
 constexpr double TicksPerSecond = 1193182.0 / 65536;
 // Full scale is 1: music is far above this, a device at rest below it.
@@ -97,8 +96,6 @@ struct ReaderRuns {
   double seconds = 0;  // the whole session's
 };
 
-constexpr int MostClicks = 60;
-
 ReaderRuns RunReader(const dosbox::Session& dos, const std::vector<std::string>& commands,
                      const std::string& keys, bool capture) {
   dos.copy(MAGREADR_EXE);
@@ -108,17 +105,15 @@ ReaderRuns RunReader(const dosbox::Session& dos, const std::vector<std::string>&
                         bool first = true;
                         for (size_t i = 0; i < commands.size(); ++i) {
                           if (commands[i].find("MAGREADR") == std::string::npos) continue;
-                          window.wait(StartSeconds);
+                          EXPECT_TRUE(window.awaitScreen(320, 200)) << "no magazine in run " << i;
                           if (capture && first) {
                             window.key("ctrl+F6");
-                            window.wait(CaptureSeconds);
+                            EXPECT_TRUE(window.awaitCapture(CaptureSeconds)) << "no sound was captured";
                             window.key("ctrl+F6");
                           }
                           first = false;
                           window.moveTo(NeutralX, NeutralY);
-                          window.wait(0.5);
-                          for (int n = 0; n < MostClicks && !dos.has("RC" + std::to_string(i) + ".TXT"); ++n)
-                            window.click(DoneX, DoneY, NeutralX, NeutralY);
+                          EXPECT_TRUE(window.signOff(DoneX, DoneY, i)) << "run " << i << " never ended";
                         }
                       }};
   auto started = std::chrono::steady_clock::now();

@@ -193,33 +193,37 @@ TEST(DosMusic, CapturedMusicFollowsTheHostRendering) {
   dos.copy(TICKS_EXE);
   fs::copy_file(MODULE_FILE, dos.folder() / "TOMBREL.MO5");
 
+  // The music starts as the magazine's screen shows; the capture holds
+  // CaptureSeconds of the machine's time, which on a loaded host takes longer.
+  // DONE on the main menu ends the reader; it is held until the run has ended.
   dosbox::Drive drive{310, 140, [](dosbox::Window& window) {
-                        window.wait(1.5);
+                        EXPECT_TRUE(window.awaitScreen(320, 200)) << "the magazine's screen never came";
                         window.key("ctrl+F6");
-                        window.wait(CaptureSeconds);
+                        EXPECT_TRUE(window.awaitCapture(CaptureSeconds)) << "no sound was captured";
                         window.key("ctrl+F6");
-                        window.wait(0.3);
-                        // DONE on the main menu ends the reader.
                         window.moveTo(300, 64);
-                        window.wait(0.1);
                         window.press();
-                        window.wait(0.06);
+                        EXPECT_TRUE(window.awaitStatus(1)) << "the reader never ended";
                         window.release();
                       }};
   auto started = std::chrono::steady_clock::now();
   std::vector<dosbox::CommandRun> runs = dos.runInWindow({"TICKS", "MAGREADG", "TICKS"}, {'2'}, drive);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-  // The BIOS handler ran at 18.2 Hz through the whole run: neither stopped
-  // (nothing chained) nor 55 times too fast (every call chained).
   ASSERT_EQ(runs[1].status, 0);
-  double ticks = double(Ticks(runs[2].console)) - double(Ticks(runs[0].console));
-  EXPECT_GT(ticks, 0.6 * TicksPerSecond * (seconds - 1.5));
-  EXPECT_LT(ticks, 1.3 * TicksPerSecond * seconds);
-
   std::vector<fs::path> captures = dos.captures(".wav");
   ASSERT_EQ(captures.size(), 1u);
   modsource::WavAudio captured = ReadWav(captures[0]);
+
+  // The BIOS handler ran at 18.2 Hz through the whole run: neither stopped
+  // (nothing chained) nor 55 times too fast (every call chained). The
+  // machine's time is at least what the capture holds, which the run
+  // spans, and at most the time on the clock: a loaded host slows DOSBox.
+  double ticks = double(Ticks(runs[2].console)) - double(Ticks(runs[0].console));
+  double capturedSeconds = double(captured.frames()) / captured.rateHz;
+  EXPECT_GT(ticks, 0.6 * TicksPerSecond * capturedSeconds);
+  EXPECT_LT(ticks, 1.3 * TicksPerSecond * seconds);
+
   modsource::WavAudio host = ReadWav(dos.folder() / "host.wav");
   std::vector<double> capturedEnvelope = Envelope(captured);
   std::vector<double> hostEnvelope = Envelope(host);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -122,98 +123,130 @@ INSTANTIATE_TEST_SUITE_P(
                       LaunchCase{"OneParagraphLess", "/M /F:7FFF", "mouse=0,memory=300"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-void ClickIn(dosbox::Window& window, Click at) { window.click(at.x, at.y, NeutralX, NeutralY); }
-
-// The click on the main menu's back button lets go on the button: the program
-// ends at the press, and a next run in the same DOS, ready within about 0.2 s
-// when it has no module to load, would take a button still held as a click at
-// its pointer's starting place.
-void SignOffClick(dosbox::Window& window) {
-  window.moveTo(Done.x, Done.y);
-  window.wait(0.1);
-  window.press();
-  window.wait(0.1);
-  window.release();
-  window.wait(0.5);
+// Screenshots until one equals `expected`, with `retry` between them; what
+// still differs when none did. The program's pace under DOSBox follows the
+// host's load, so a screen is awaited, not looked at after a fixed time.
+std::string AwaitFrame(dosbox::Window& window, const std::vector<uint32_t>& expected,
+                       const std::function<void()>& retry = [] {}) {
+  std::vector<uint32_t> shot;
+  if (window.awaitShot([&](const fs::path& png) {
+        shot = Pixels(png);
+        if (Differences(shot, expected).empty()) return true;
+        retry();
+        return false;
+      }))
+    return "";
+  return Differences(shot, expected);
 }
 
-// The magazine's screen is up once DOSBox's pictures are 320x200 (a module
-// that takes long to load delays it); the page is revealed well within the
-// half second after.
+void ClickIn(dosbox::Window& window, Click at) {
+  EXPECT_TRUE(window.click(at.x, at.y, NeutralX, NeutralY))
+      << "the click at " << at.x << ", " << at.y << " was never taken";
+}
+
+// The magazine's screen is up once two screenshots in a row are the same at
+// 320x200: the program has set its mode and its pointer, and revealed the
+// page (a module that takes long to load delays it).
 void AwaitMagazine(dosbox::Window& window) {
-  EXPECT_TRUE(window.awaitScreen(320, 200, 20)) << "the magazine's screen never came";
+  EXPECT_TRUE(window.awaitScreen(320, 200)) << "the magazine's screen never came";
+  window.awaitSettled();
   window.moveTo(NeutralX, NeutralY);
-  window.wait(0.5);
 }
 
-// One path for both machines: screens to compare and clicks between them.
+// A path for both machines: after the first screen, clicks, each with the
+// screen it leads to, but the last, which ends the program.
 struct Step {
-  const char* screen;  // a screen to compare, or null for a click
   Click click;
+  const char* screen;
 };
-const std::vector<Step> Walk = {
-    {"menu", {}},   {nullptr, FirstSection}, {"contents", {}}, {nullptr, FirstArticle},
-    {"article", {}}, {nullptr, Done},         {nullptr, Done},  {nullptr, Done}};
+constexpr const char* FirstScreen = "menu";
 
-// The host takes the path as a mouse script with a step every 20 frames,
-// long enough for any reveal; its screens are saved on the step's last frame.
-std::string HostOptions(const fs::path& folder) {
+// The host takes a path as a mouse script with a step every 20 frames, long
+// enough for any reveal; each screen is saved on its step's last frame.
+std::string HostOptions(const fs::path& folder, const std::vector<Step>& path) {
   std::ofstream script(folder / "mouse.txt");
   script << "1 " << NeutralX << " " << NeutralY << " 0\n";
-  std::string options = "--headless --mouse-script mouse.txt --max-frames 400";
+  std::string options = "--headless --mouse-script mouse.txt --max-frames 400 --save-frame 19:" +
+                        std::string(FirstScreen) + ".png";
   int frame = 0;
-  for (const Step& step : Walk) {
+  for (const Step& step : path) {
     frame += 20;
-    if (step.screen) {
-      options += " --save-frame " + std::to_string(frame - 1) + ":" + step.screen + ".png";
-      continue;
-    }
     script << frame << " " << step.click.x << " " << step.click.y << " 1\n"
            << frame + 1 << " " << NeutralX << " " << NeutralY << " 0\n";
+    if (step.screen)
+      options += " --save-frame " + std::to_string(frame + 19) + ":" + step.screen + ".png";
   }
   return options;
 }
+
+// The path in DOSBox, run number `command`, every screen awaited until it is
+// the host's in `frames`; how many were.
+size_t WalkInDosBox(dosbox::Window& window, const std::vector<Step>& path, const fs::path& frames,
+                    size_t command) {
+  size_t matched = 0;
+  auto compare = [&](const char* screen) {
+    std::string differences = AwaitFrame(window, Pixels(frames / (std::string(screen) + ".png")));
+    EXPECT_EQ(differences, "") << screen << " in run " << command;
+    matched += differences.empty();
+  };
+  AwaitMagazine(window);
+  // A move DOSBox took before the program had set its ranges lands elsewhere:
+  // the pointer is moved again until it is on the neutral place.
+  std::string differences =
+      AwaitFrame(window, Pixels(frames / (std::string(FirstScreen) + ".png")), [&] {
+        window.moveTo(NeutralX - 2, NeutralY);
+        window.moveTo(NeutralX, NeutralY);
+      });
+  EXPECT_EQ(differences, "") << FirstScreen << " in run " << command;
+  matched += differences.empty();
+  for (const Step& step : path) {
+    if (!step.screen) {
+      EXPECT_TRUE(window.signOff(step.click.x, step.click.y, command)) << "run " << command << " never ended";
+      continue;
+    }
+    ClickIn(window, step.click);
+    compare(step.screen);
+  }
+  return matched;
+}
+
+size_t ScreenCount(const std::vector<Step>& path) {
+  return 1 + size_t(std::count_if(path.begin(), path.end(), [](const Step& step) { return step.screen; }));
+}
+
+const std::vector<Step> Walk = {{FirstSection, "contents"},
+                                {FirstArticle, "article"},
+                                {Done, "contents-again"},
+                                {Done, "menu-again"},
+                                {Done, nullptr}};
 
 TEST(DosReader, WalkGivesTheHostFramesAndConsole) {
   TempFolder host;
   std::ofstream(host.path / "keys.txt") << Keys;
   fs::copy_file(MODULE_FILE, host.path / "tombrel.mo5");
   dosbox::CommandRun expected =
-      dosbox::RunHost(HOST_READER, HostOptions(host.path) + " <keys.txt", host.path);
+      dosbox::RunHost(HOST_READER, HostOptions(host.path, Walk) + " <keys.txt", host.path);
 
   dosbox::Session dos({"svga_s3", "fixed 20000"});
   PutReader(dos);
   dos.copy(LAUNCH_EXE);
-  std::vector<std::string> screens;
-  std::vector<std::vector<uint32_t>> shots;
+  size_t matched = 0;
   dosbox::Drive drive{RangeX, RangeY, [&](dosbox::Window& window) {
-                        AwaitMagazine(window);
-                        for (const Step& step : Walk) {
-                          if (!step.screen) {
-                            ClickIn(window, step.click);
-                            continue;
-                          }
-                          screens.push_back(step.screen);
-                          shots.push_back(Pixels(window.screenshot()));
-                        }
+                        matched = WalkInDosBox(window, Walk, host.path, 0);
                       }};
   std::vector<dosbox::CommandRun> runs =
       dos.runInWindow({"LAUNCH /C MAGREADG.EXE"}, dosbox::Bytes(Keys.begin(), Keys.end()), drive);
 
-  ASSERT_EQ(shots.size(), 3u);
-  for (size_t i = 0; i < shots.size(); ++i)
-    EXPECT_EQ(Differences(shots[i], Pixels(host.path / (screens[i] + ".png"))), "")
-        << screens[i];
+  EXPECT_EQ(matched, ScreenCount(Walk));
   EXPECT_NE(expected.console.find("ZOLUM = LAME"), std::string::npos);
   EXPECT_EQ(runs[0].console, expected.console);
   EXPECT_EQ(runs[0].status, expected.status);
 }
 
-
 // What the music cannot use (no module, a damaged one, no card at the chosen
-// port) leaves the magazine running silent: the back button on the main menu
-// signs off as on the host, under LAUNCH /C, and a second run in the same DOS
-// behaves as the first.
+// port) leaves the magazine running silent: its menu is the host's, the back
+// button on it signs off as on the host, under LAUNCH /C, and a second run in
+// the same DOS behaves as the first.
 struct MusicCase {
   const char* name;
   friend void PrintTo(const MusicCase& c, std::ostream* out) { *out << c.name; }
@@ -223,37 +256,35 @@ struct MusicCase {
   std::string hostMachine;
 };
 
+const std::vector<Step> SignOff = {{Done, nullptr}};
+
 class DosReaderMusic : public ::testing::TestWithParam<MusicCase> {};
 
 TEST_P(DosReaderMusic, SignsOffAsOnTheHostTwice) {
   const MusicCase& c = GetParam();
   TempFolder host;
   std::ofstream(host.path / "keys.txt") << c.keys;
-  std::ofstream(host.path / "mouse.txt") << "1 " << NeutralX << " " << NeutralY << " 0\n"
-                                         << "60 " << Done.x << " " << Done.y << " 1\n"
-                                         << "61 " << NeutralX << " " << NeutralY << " 0\n";
   std::string hostModule = (host.path / "tombrel.mo5").string();
   if (!c.moduleBytes.empty()) std::ofstream(hostModule, std::ios::binary) << c.moduleBytes;
   else if (c.module) fs::copy_file(MODULE_FILE, hostModule);
   dosbox::CommandRun expected = dosbox::RunHost(
       HOST_READER,
-      "--headless --mouse-script mouse.txt --max-frames 400 --machine " + c.hostMachine + " <keys.txt",
-      host.path);
+      HostOptions(host.path, SignOff) + " --machine " + c.hostMachine + " <keys.txt", host.path);
 
   dosbox::Session dos({"svga_s3", "fixed 20000"});
   dos.copy(MAGREADG_EXE);
   dos.copy(LAUNCH_EXE);
   if (!c.moduleBytes.empty()) dos.put("TOMBREL.MO5", dosbox::Bytes(c.moduleBytes.begin(), c.moduleBytes.end()));
   else if (c.module) fs::copy_file(MODULE_FILE, dos.folder() / "TOMBREL.MO5");
-  dosbox::Drive drive{RangeX, RangeY, [](dosbox::Window& window) {
-                        for (int run = 0; run < 2; ++run) {
-                          AwaitMagazine(window);
-                          SignOffClick(window);
-                        }
+  size_t matched = 0;
+  dosbox::Drive drive{RangeX, RangeY, [&](dosbox::Window& window) {
+                        for (size_t run = 0; run < 2; ++run)
+                          matched += WalkInDosBox(window, SignOff, host.path, run);
                       }};
   std::vector<dosbox::CommandRun> runs = dos.runInWindow(
       {"LAUNCH /C MAGREADG.EXE", "LAUNCH /C MAGREADG.EXE"}, dosbox::Bytes(c.keys.begin(), c.keys.end()), drive);
 
+  EXPECT_EQ(matched, 2 * ScreenCount(SignOff));
   EXPECT_NE(expected.console.find("ZOLUM = LAME"), std::string::npos);
   ASSERT_EQ(runs.size(), 2u);
   for (const dosbox::CommandRun& run : runs) {

@@ -27,8 +27,23 @@ namespace {
 namespace fs = std::filesystem;
 
 // DOSBox has no way to say how long a program may take; a hung program ends
-// the run after this many seconds and shows as a missing status.
-constexpr int TimeoutSeconds = 60;
+// the run after this many seconds and shows as a missing status. On a loaded
+// machine DOSBox's emulated time runs well behind the clock.
+constexpr int TimeoutSeconds = 300;
+// How long a drive waits for something it should see before it gives up.
+constexpr double PatienceSeconds = 120;
+// The mixer's rate, which the sound capture is written at: 16-bit stereo.
+constexpr int MixerRateHz = 44100;
+constexpr int CaptureBytesPerSecond = MixerRateHz * 4;
+constexpr int WavHeaderBytes = 44;
+// The magazine takes a held button again once a new page is revealed, eight
+// frames (114 ms of the machine's time) after a click, so a click's hold ends
+// within them: 40 ms on the clock is under 60 ms of the machine's. A hold the
+// program had no frame to see is tried again.
+constexpr double HoldSeconds = 0.04;
+constexpr int ClickTries = 100;
+
+std::string StatusFile(size_t command) { return "RC" + std::to_string(command) + ".TXT"; }
 
 std::string Lower(std::string text) {
   for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -58,7 +73,7 @@ std::string Configuration(const Settings& settings, const fs::path& root, const 
          (root / "captures").string() + "\n"
          "[render]\nscaler=normal2x\naspect=false\nframeskip=0\n"
          "[cpu]\ncore=normal\ncputype=386\ncycles=" + settings.cycles + "\n"
-         "[mixer]\nnosound=false\n"
+         "[mixer]\nnosound=false\nrate=" + std::to_string(MixerRateHz) + "\n"
          "[gus]\ngus=true\ngusbase=220\ngusirq=5\ngusdma=3\n"
          "[speaker]\npcspeaker=false\n" + settings.more +
          "[autoexec]\nmount c \"" + folder.string() + "\"\nc:\ncall RUN.BAT\nexit\n";
@@ -66,6 +81,16 @@ std::string Configuration(const Settings& settings, const fs::path& root, const 
 
 void Sleep(double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+// Polls `done` until it holds or `seconds` have passed.
+bool Await(const std::function<bool()>& done, double seconds = PatienceSeconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    Sleep(0.005);
+  }
 }
 
 // A child process with extra environment entries and its output to `log`.
@@ -91,11 +116,7 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::st
 // Waits up to `seconds` for `pid` to end, then ends it.
 void Reap(pid_t pid, double seconds) {
   if (pid <= 0) return;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-    Sleep(0.02);
-  }
+  if (Await([&] { return waitpid(pid, nullptr, WNOHANG) == pid; }, seconds)) return;
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
 }
@@ -136,18 +157,14 @@ std::string Output(const std::string& command) {
 
 }  // namespace
 
-Window::Window(std::string display, std::string id, fs::path captures, uint16_t rangeX,
-               uint16_t rangeY)
+Window::Window(std::string display, std::string id, pid_t dosbox, const Session& session,
+               uint16_t rangeX, uint16_t rangeY)
     : display_(std::move(display)),
       id_(std::move(id)),
-      captures_(std::move(captures)),
+      dosbox_(dosbox),
+      session_(session),
       rangeX_(rangeX),
-      rangeY_(rangeY) {
-  std::string geometry =
-      Output("DISPLAY=" + display_ + " xdotool getwindowgeometry " + id_ + " 2>/dev/null");
-  size_t at = geometry.find("Geometry: ");
-  if (at != std::string::npos) std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &width_, &height_);
-}
+      rangeY_(rangeY) {}
 
 void Window::xdotool(const std::string& arguments) {
   std::system(("DISPLAY=" + display_ + " xdotool " + arguments + " >/dev/null 2>&1").c_str());
@@ -165,64 +182,152 @@ void Window::moveTo(uint16_t x, uint16_t y) {
 // events sent to its window directly.
 void Window::press() { xdotool("mousedown 1"); }
 void Window::release() { xdotool("mouseup 1"); }
-void Window::click(uint16_t x, uint16_t y, uint16_t awayX, uint16_t awayY) {
-  moveTo(x, y);
-  wait(0.1);
-  press();
-  wait(0.06);
-  moveTo(awayX, awayY);
-  wait(0.15);
-  release();
-  wait(0.5);
-}
 
 void Window::key(const std::string& name) { xdotool("key --window " + id_ + " " + name); }
-void Window::wait(double seconds) { Sleep(seconds); }
+
+// Each xdotool ends with a round trip to the X server, so its events are with
+// DOSBox before it goes on.
+void Window::atOnce(const std::function<void()>& actions) {
+  kill(dosbox_, SIGSTOP);
+  actions();
+  kill(dosbox_, SIGCONT);
+}
+
+void Window::pressFor(double seconds, const std::function<void()>& letGo) {
+  atOnce([&] { press(); });
+  Sleep(seconds);
+  atOnce(letGo);
+}
 
 namespace {
 
-// DOSBox numbers its captures, so the names sort in the order it wrote them.
+// DOSBox numbers its captures after the program running, so the order they
+// were written in is their files' times (names for files of the same tick).
 std::vector<fs::path> Captures(const fs::path& folder, const std::string& extension) {
-  std::vector<fs::path> files;
+  std::vector<std::pair<fs::file_time_type, fs::path>> files;
   std::error_code ignored;
   for (const auto& entry : fs::directory_iterator(folder, ignored))
-    if (entry.path().extension() == extension) files.push_back(entry.path());
+    if (entry.path().extension() == extension)
+      files.emplace_back(fs::last_write_time(entry.path(), ignored), entry.path());
   std::sort(files.begin(), files.end());
-  return files;
+  std::vector<fs::path> paths;
+  for (auto& file : files) paths.push_back(std::move(file.second));
+  return paths;
 }
 
-// Width and height from a PNG file's header chunk; 0 x 0 when it is none.
+Bytes ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(file), {});
+}
+
+// Width and height from a PNG file's header chunk, once the file is whole
+// (its last chunk, IEND, written); 0 x 0 before.
 std::pair<int, int> PngSize(const fs::path& png) {
-  unsigned char header[24] = {};
-  std::ifstream(png, std::ios::binary).read(reinterpret_cast<char*>(header), sizeof header);
-  if (std::string(reinterpret_cast<char*>(header + 12), 4) != "IHDR") return {0, 0};
+  static const Bytes End = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  Bytes file = ReadFile(png);
+  if (file.size() < 24 + End.size() || !std::equal(End.begin(), End.end(), file.end() - 12) ||
+      std::string(file.begin() + 12, file.begin() + 16) != "IHDR")
+    return {0, 0};
   auto word = [&](int at) {
-    return int(header[at]) << 24 | int(header[at + 1]) << 16 | int(header[at + 2]) << 8 | int(header[at + 3]);
+    return int(file[at]) << 24 | int(file[at + 1]) << 16 | int(file[at + 2]) << 8 | int(file[at + 3]);
   };
   return {word(16), word(20)};
 }
 
 }  // namespace
 
+// The newest picture not there before the key: one of an earlier call that
+// came late is older.
 fs::path Window::screenshot() {
+  std::vector<fs::path> before = session_.captures(".png");
   key("ctrl+F5");
-  for (int tries = 0; tries < 150; ++tries) {
-    std::vector<fs::path> shots = Captures(captures_, ".png");
-    if (int(shots.size()) > shots_) {
-      ++shots_;
-      Sleep(0.1);  // the file is complete once DOSBox has closed it
-      return shots.back();
-    }
-    Sleep(0.02);
-  }
-  return {};
+  fs::path shot;
+  Await([&] {
+    std::vector<fs::path> shots = session_.captures(".png");
+    for (auto at = shots.rbegin(); at != shots.rend() && shot.empty(); ++at)
+      if (std::find(before.begin(), before.end(), *at) == before.end() && PngSize(*at).first > 0)
+        shot = *at;
+    return !shot.empty();
+  });
+  return shot;
 }
 
-bool Window::awaitScreen(int width, int height, double seconds) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < deadline)
-    if (PngSize(screenshot()) == std::pair<int, int>{width, height}) return true;
+// A key DOSBox took late still gives its picture, so once one has come the
+// wait goes on until no more do. The window has its size by then.
+bool Window::awaitInput() {
+  auto count = [&] { return session_.captures(".png").size(); };
+  auto morePictures = [&](size_t seen, double seconds) {
+    return Await([&] { return count() > seen; }, seconds);
+  };
+  bool taken = Await([&] {
+    size_t before = count();
+    key("ctrl+F5");
+    return morePictures(before, 2);
+  });
+  while (taken && morePictures(count(), 1)) {
+  }
+  std::string geometry =
+      Output("DISPLAY=" + display_ + " xdotool getwindowgeometry " + id_ + " 2>/dev/null");
+  size_t at = geometry.find("Geometry: ");
+  if (at != std::string::npos) std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &width_, &height_);
+  return taken && width_ > 0 && height_ > 0;
+}
+
+bool Window::awaitShot(const std::function<bool(const fs::path&)>& wanted) {
+  return Await([&] {
+    fs::path shot = screenshot();
+    return !shot.empty() && wanted(shot);
+  });
+}
+
+bool Window::awaitScreen(int width, int height) {
+  return awaitShot([&](const fs::path& png) { return PngSize(png) == std::pair<int, int>{width, height}; });
+}
+
+Bytes Window::awaitSettled(const Bytes& unlike) {
+  Bytes last, shot;
+  awaitShot([&](const fs::path& png) {
+    last = std::exchange(shot, ReadFile(png));
+    return shot != unlike && shot == last;
+  });
+  return shot;
+}
+
+bool Window::click(uint16_t x, uint16_t y, uint16_t awayX, uint16_t awayY) {
+  Bytes settled = awaitSettled();
+  for (int tries = 0; tries < ClickTries; ++tries) {
+    moveTo(x, y);
+    awaitSettled(settled);
+    pressFor(HoldSeconds, [&] {
+      moveTo(awayX, awayY);
+      release();
+    });
+    if (awaitSettled() != settled) return true;
+  }
   return false;
+}
+
+bool Window::signOff(uint16_t x, uint16_t y, size_t command) {
+  Bytes before = awaitSettled();
+  moveTo(x, y);
+  awaitSettled(before);
+  press();
+  bool ended = awaitStatus(command);
+  atOnce([&] { release(); });
+  return ended;
+}
+
+bool Window::awaitStatus(size_t command) {
+  return Await([&] { return !session_.read(StatusFile(command)).empty(); });
+}
+
+bool Window::awaitCapture(double seconds) {
+  auto enough = uintmax_t(WavHeaderBytes + seconds * CaptureBytesPerSecond);
+  return Await([&] {
+    std::vector<fs::path> captures = session_.captures(".wav");
+    std::error_code ignored;
+    return !captures.empty() && fs::file_size(captures.back(), ignored) >= enough;
+  });
 }
 
 Session::Session(Settings settings) : settings_(std::move(settings)) {
@@ -263,9 +368,7 @@ bool Session::has(const std::string& name) const { return !find(name).empty(); }
 
 Bytes Session::read(const std::string& name) const {
   fs::path path = find(name);
-  if (path.empty()) return {};
-  std::ifstream file(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(file), {});
+  return path.empty() ? Bytes{} : ReadFile(path);
 }
 
 void Session::prepare(const std::vector<std::string>& commands, const Bytes& input) const {
@@ -274,7 +377,7 @@ void Session::prepare(const std::vector<std::string>& commands, const Bytes& inp
   for (size_t i = 0; i < commands.size(); ++i) {
     std::string n = std::to_string(i);
     batch += commands[i] + (input.empty() ? "" : " <INPUT.TXT") + " >OUT" + n + ".TXT\r\n";
-    batch += "call STATUS.BAT RC" + n + ".TXT\r\n";
+    batch += "call STATUS.BAT " + StatusFile(i) + "\r\n";
   }
   WriteText(folder_ / "RUN.BAT", batch);
   WriteText(root_ / "dosbox.conf", Configuration(settings_, root_, folder_));
@@ -287,7 +390,7 @@ std::vector<CommandRun> Session::results(size_t count) const {
     std::string n = std::to_string(i);
     Bytes console = read("OUT" + n + ".TXT");
     runs[i].console.assign(console.begin(), console.end());
-    Bytes status = read("RC" + n + ".TXT");
+    Bytes status = read(StatusFile(i));
     if (!status.empty()) runs[i].status = std::atoi(std::string(status.begin(), status.end()).c_str());
   }
   return runs;
@@ -316,14 +419,13 @@ std::vector<CommandRun> Session::runInWindow(const std::vector<std::string>& com
                        {"HOME=" + (root_ / "home").string(), "DISPLAY=" + server.display,
                         "SDL_AUDIODRIVER=dummy"},
                        root_ / "dosbox.log");
-  std::string id = Output("DISPLAY=" + server.display +
-                          " timeout 20 xdotool search --sync --class dosbox 2>/dev/null | head -1");
+  std::string id = Output("DISPLAY=" + server.display + " timeout " +
+                          std::to_string(int(PatienceSeconds)) +
+                          " xdotool search --sync --class dosbox 2>/dev/null | head -1");
   while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
   if (!id.empty()) {
-    // DOSBox takes keys and the pointer only a little after its window shows.
-    Sleep(0.3);
-    Window window(server.display, id, root_ / "captures", drive.rangeX, drive.rangeY);
-    drive.actions(window);
+    Window window(server.display, id, dosbox, *this, drive.rangeX, drive.rangeY);
+    if (window.awaitInput()) drive.actions(window);
   }
   Reap(dosbox, TimeoutSeconds);
   return results(commands.size());

@@ -28,12 +28,17 @@ struct Settings {
   std::string more;
 };
 
+class Session;
+
 // The DOSBox window on a private X server while a run goes on, driven as a
 // person would. Pointer positions are the mouse driver's: with autolock off,
 // DOSBox maps the pointer's place in the window onto the driver's range.
+// Under load DOSBox runs the machine slower than real time, so a drive waits
+// for what it can see (screens, the status files, the sound capture), each
+// wait failing only after a generous time.
 class Window {
  public:
-  Window(std::string display, std::string id, std::filesystem::path captures,
+  Window(std::string display, std::string id, pid_t dosbox, const Session& session,
          uint16_t rangeX, uint16_t rangeY);
 
   void moveTo(uint16_t x, uint16_t y);
@@ -41,27 +46,56 @@ class Window {
   void release();
   // A press on (x, y), then off to (awayX, awayY), where a held button does
   // nothing, before the release: a click acts once although a person holds
-  // it for several frames.
-  void click(uint16_t x, uint16_t y, uint16_t awayX, uint16_t awayY);
-  void key(const std::string& name);  // an xdotool key name, such as ctrl+F5
-  void wait(double seconds);
-  // Ctrl+F5, then the PNG file DOSBox wrote for it (empty when none came).
+  // it for several frames. The program draws the pointer: the screen with it
+  // on (x, y) is awaited before the press, and the press is tried again
+  // while the screen stays as it was; false when it never changed.
+  bool click(uint16_t x, uint16_t y, uint16_t awayX, uint16_t awayY);
+  // A press on (x, y) held until the run's command number `command` has
+  // ended, let go at once: a next run in the same DOS would take a button
+  // still held as a click, and one let go sooner might not have been seen.
+  // The pointer, elsewhere before, is awaited on (x, y) first: the program
+  // has set up its mouse and will see the press.
+  bool signOff(uint16_t x, uint16_t y, size_t command);
+  void key(const std::string& name);  // an xdotool key name, such as ctrl+F6
+  // Until DOSBox takes keys: it drops those that come just after its window shows.
+  bool awaitInput();
+  // Ctrl+F5, then the PNG file DOSBox wrote for it: the screen as it was at
+  // some frame after the call (empty when none came).
   std::filesystem::path screenshot();
-  // Screenshots until one is `width` x `height` pixels, as once a program has
-  // set its graphics mode; false when none is within `seconds`.
-  bool awaitScreen(int width, int height, double seconds);
+  // Screenshots until `wanted` takes one; false when none did in time.
+  bool awaitShot(const std::function<bool(const std::filesystem::path&)>& wanted);
+  // Until a screenshot is `width` x `height` pixels, as once a program has set
+  // its graphics mode.
+  bool awaitScreen(int width, int height);
+  // Until the errorlevel of the run's command number `command` is written:
+  // that command has ended.
+  bool awaitStatus(size_t command);
+  // Until the sound capture DOSBox is writing (after Ctrl+F6) holds `seconds`
+  // of the machine's time.
+  bool awaitCapture(double seconds);
+  // Screenshots until two in a row are the same and unlike `unlike`: a change
+  // drawn in full, a reveal included; that picture's bytes (DOSBox writes the
+  // same bytes for the same screen).
+  Bytes awaitSettled(const Bytes& unlike = {});
 
  private:
   void xdotool(const std::string& arguments);
+  // Runs `actions` with DOSBox stopped, so that what they send reaches the
+  // machine at one instant of its time, however long they take on a loaded host.
+  void atOnce(const std::function<void()>& actions);
+  // A press DOSBox runs with for `seconds` on the clock, then `letGo` at once.
+  // The machine's time in the hold is at most `seconds` and the 20 ms DOSBox
+  // catches up after a stop, however loaded the host; it may be none.
+  void pressFor(double seconds, const std::function<void()>& letGo);
 
   std::string display_;
   std::string id_;
-  std::filesystem::path captures_;
+  pid_t dosbox_;
+  const Session& session_;
   uint16_t rangeX_;
   uint16_t rangeY_;
   int width_ = 0;
   int height_ = 0;
-  int shots_ = 0;
 };
 
 // What a windowed run needs: the driver's range the program sets, and what to
