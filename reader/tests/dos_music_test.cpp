@@ -195,16 +195,13 @@ TEST(DosMusic, CapturedMusicFollowsTheHostRendering) {
 
   // The music starts as the magazine's screen shows; the capture holds
   // CaptureSeconds of the machine's time, which on a loaded host takes longer.
-  // DONE on the main menu ends the reader; it is held until the run has ended.
+  // DONE on the main menu ends the reader.
   dosbox::Drive drive{310, 140, [](dosbox::Window& window) {
                         EXPECT_TRUE(window.awaitScreen(320, 200)) << "the magazine's screen never came";
                         window.key("ctrl+F6");
                         EXPECT_TRUE(window.awaitCapture(CaptureSeconds)) << "no sound was captured";
                         window.key("ctrl+F6");
-                        window.moveTo(300, 64);
-                        window.press();
-                        EXPECT_TRUE(window.awaitStatus(1)) << "the reader never ended";
-                        window.release();
+                        EXPECT_TRUE(window.signOff(300, 64, 1)) << "the reader never ended";
                       }};
   auto started = std::chrono::steady_clock::now();
   std::vector<dosbox::CommandRun> runs = dos.runInWindow({"TICKS", "MAGREADG", "TICKS"}, {'2'}, drive);

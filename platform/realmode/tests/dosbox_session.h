@@ -42,8 +42,6 @@ class Window {
          uint16_t rangeX, uint16_t rangeY);
 
   void moveTo(uint16_t x, uint16_t y);
-  void press();
-  void release();
   // A press on (x, y), then off to (awayX, awayY), where a held button does
   // nothing, before the release: a click acts once although a person holds
   // it for several frames. The program draws the pointer: the screen with it
@@ -80,6 +78,8 @@ class Window {
 
  private:
   void xdotool(const std::string& arguments);
+  void press();
+  void release();
   // Runs `actions` with DOSBox stopped, so that what they send reaches the
   // machine at one instant of its time, however long they take on a loaded host.
   void atOnce(const std::function<void()>& actions);
