@@ -18,6 +18,7 @@ struct FeedState {
   uint16_t nextFrame = 0;
   uint16_t clocksSinceChain = 0;
   bool refilling = false;
+  uint16_t refillNext = 0;
 };
 FeedState state;
 
@@ -32,15 +33,20 @@ void SendFrame() {
   }
 }
 
+uint16_t FramesPlayedSinceRefill() { return uint16_t((state.nextFrame - state.refillNext) % FeedRingFrames); }
+
 bool FeedCall() {
-  constexpr uint16_t Half = FeedRingFrames / 2;
   SendFrame();
   state.nextFrame = uint16_t((state.nextFrame + 1) % FeedRingFrames);
-  if (state.nextFrame % Half == 0 && !state.refilling) {
+  if (state.nextFrame % FeedPieceFrames == 0 && !state.refilling) {
     state.refilling = true;
-    EnableInterrupts();
-    state.refill(uint16_t(state.nextFrame ^ Half));
-    DisableInterrupts();
+    do {
+      uint16_t first = state.refillNext;
+      state.refillNext = uint16_t((first + FeedPieceFrames) % FeedRingFrames);
+      EnableInterrupts();
+      state.refill(first);
+      DisableInterrupts();
+    } while (FramesPlayedSinceRefill() >= FeedPieceFrames);
     state.refilling = false;
   }
   uint32_t clocks = uint32_t(state.clocksSinceChain) + state.feed.timerCount;

@@ -56,8 +56,7 @@ void ModuleKit::start() {
   if (!loaded_ || playing_ || playingKit) return;
   // The whole ring is mixed before the first interrupt.
   output_.prepareRing(pc::FeedRing(), RingFrames);
-  fillHalf(0);
-  fillHalf(HalfRingFrames);
+  for (uint16_t first = 0; first < RingFrames; first = uint16_t(first + PieceFrames)) fillPiece(first);
   pc::SampleFeed feed{};
   feed.timerCount = settings_.timerDivisor;
   output_.feedPorts(feed);
@@ -65,7 +64,7 @@ void ModuleKit::start() {
   playingKit = this;
   playing_ = true;
   savedTimer_ = pc::GetVector(TimerVector);
-  pc::SetVector(TimerVector, pc::MakeSampleFeedEntry(feed, mixHalf, savedTimer_));
+  pc::SetVector(TimerVector, pc::MakeSampleFeedEntry(feed, mixPiece, savedTimer_));
   if (UsesBlaster(settings_.device)) {
     savedCard_ = pc::GetVector(CardVector(settings_));
     pc::SetVector(CardVector(settings_), pc::MakeInterruptEntry(cardHandler, savedCard_));
@@ -96,16 +95,16 @@ void ModuleKit::release() {
   FreeModuleBlocks(module_);
 }
 
-void ModuleKit::fillHalf(uint16_t first) {
-  mixer_.render(mixed_, HalfRingFrames);
-  output_.encode(mixed_, pc::FeedRing() + first * pc::FeedFrameBytes, HalfRingFrames);
+void ModuleKit::fillPiece(uint16_t first) {
+  mixer_.render(mixed_, PieceFrames);
+  output_.encode(mixed_, pc::FeedRing() + first * pc::FeedFrameBytes, PieceFrames);
 }
 
-// The timer interrupt plays the ring, one frame a call; each half that it
+// The timer interrupt plays the ring, one frame a call; each piece that it
 // has played is mixed anew here, with interrupts on. The controller ends the
 // interrupt by itself; the saved handler (the BIOS clock) still gets one call
 // per 65536 timer clocks, its own rate.
-void ModuleKit::mixHalf(uint16_t first) { playingKit->fillHalf(first); }
+void ModuleKit::mixPiece(uint16_t first) { playingKit->fillPiece(first); }
 
 // Direct output raises no card interrupt. One that comes all the same is
 // acknowledged at the DSP, so that the card lets its line fall.

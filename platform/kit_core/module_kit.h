@@ -16,10 +16,10 @@ namespace vmk {
 // handlers are plain functions and find the playing kit.
 class ModuleKit {
  public:
-  // Frames mixed ahead of the device, in two halves: the timer interrupt
-  // plays from one while the other is mixed.
+  // Frames mixed ahead of the device; each piece that the timer interrupt
+  // has played is mixed anew while it plays the rest.
   static constexpr uint16_t RingFrames = pc::FeedRingFrames;
-  static constexpr uint16_t HalfRingFrames = RingFrames / 2;
+  static constexpr uint16_t PieceFrames = pc::FeedPieceFrames;
 
   explicit ModuleKit(const Mixer& mixer) : mixer_(mixer) {}
   ModuleKit(const ModuleKit&) = delete;
@@ -42,9 +42,9 @@ class ModuleKit {
   const ModuleBlocks& module() const { return module_; }
 
  private:
-  static void mixHalf(uint16_t first);
+  static void mixPiece(uint16_t first);
   static bool cardHandler();
-  void fillHalf(uint16_t first);
+  void fillPiece(uint16_t first);
 
   const Mixer& mixer_;
   Settings settings_;
@@ -54,7 +54,7 @@ class ModuleKit {
   bool playing_ = false;
   pc::FarPointer savedTimer_{};
   pc::FarPointer savedCard_{};
-  StereoSample mixed_[HalfRingFrames] = {};
+  StereoSample mixed_[PieceFrames] = {};
 };
 
 }  // namespace vmk

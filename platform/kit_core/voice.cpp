@@ -214,7 +214,7 @@ uint16_t MixRuns(Voice& first, Voice& second, StereoSample* out, uint16_t frames
     return run;
   }
   uint16_t done = 0;
-  while (first.segment || second.segment) {
+  while ((first.segment || second.segment) && done < frames) {
     uint16_t left = uint16_t(frames - done);
     uint16_t whole = uint16_t(left & ~(RunFrames - 1u));
     uint16_t firstRun = first.segment ? SafeRun(first, first.position, first.fraction, left) : whole;
@@ -241,7 +241,7 @@ uint16_t MixRuns(Voice& first, Voice& second, StereoSample* out, uint16_t frames
 // Most notes step through their sample slower than one byte a frame, so a
 // byte's level is looked up once and added for every frame it lasts.
 void MixVoice(Voice& voice, StereoSample* out, uint16_t frames, Side side) {
-  if (!voice.segment) return;
+  if (!voice.segment || !frames) return;
   MakeLevels(voice);
   int16_t StereoSample::*sink = side == Side::Left ? &StereoSample::left : &StereoSample::right;
   uint16_t stepWhole = uint16_t(voice.step >> 16);

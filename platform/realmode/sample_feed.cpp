@@ -51,6 +51,7 @@ FarPointer MakeSampleFeedEntry(const SampleFeed& feed, FeedRefill refill, FarPoi
   state.timerCount = feed.timerCount;
   state.clocksSinceChain = 0;
   state.refilling = 0;
+  state.refillNext = 0;
   state.refill = refill;
   state.chainTo = chainTo;
   Stub stub = StubFor(feed);

@@ -10,6 +10,7 @@ namespace pc::realmode {
 
 constexpr uint16_t FeedStackBytes = 2048;
 static_assert(FeedRingFrames * FeedFrameBytes == 2048, "sample_feed_entry.S wraps the ring at 2048 bytes");
+static_assert(FeedPieceFrames * FeedFrameBytes == 256, "sample_feed_entry.S refills 256 bytes at a time");
 
 struct FeedState {
   uint16_t nextByte;  // +0, the next frame's offset in the ring
@@ -20,7 +21,7 @@ struct FeedState {
   FarPointer chainTo;  // +12
   uint32_t savedStackPointer;  // +16
   uint16_t savedStackSegment;  // +20
-  uint16_t unused;
+  uint16_t refillNext;  // +22, the offset of the next piece to refill
 };
 static_assert(sizeof(FeedState) == 24, "sample_feed_entry.S addresses the state by these offsets");
 

@@ -2,10 +2,11 @@
 # sending a frame. Most calls send one frame of the ring to the device's
 # ports and return, saving three registers and reaching everything through
 # CS, which holds the data group (and the code, so the stubs' constants are
-# immediates of their own instructions). The call that ends a half of the ring also
-# runs the refill for it: every register saved, DS and ES on the data group,
-# a stack of its own, interrupts on, and not while a refill still runs. The
-# call that completes 65536 timer clocks goes on to the chained entry.
+# immediates of their own instructions). The call that ends a piece of the
+# ring also runs the refill for it: every register saved, DS and ES on the
+# data group, a stack of its own, interrupts on, and not while a refill
+# still runs; that one refills the pieces that ended meanwhile. The call
+# that completes 65536 timer clocks goes on to the chained entry.
         .code16
         .section .text.sample_feed, "ax"
 
@@ -17,9 +18,10 @@
         .set CHAIN_TO, SampleFeedState + 12
         .set SAVED_SP, SampleFeedState + 16
         .set SAVED_SS, SampleFeedState + 20
+        .set REFILL_NEXT, SampleFeedState + 22
         .set RING_MASK, 2047
-        .set HALF_BYTES, 1024
-        .set HALF_MASK, HALF_BYTES - 1
+        .set PIECE_BYTES, 256
+        .set PIECE_MASK, PIECE_BYTES - 1
         .set STACK_BYTES, 2048
         .set WAIT_READS, 64
         .set DSP_BUSY, 0x80
@@ -81,8 +83,8 @@ busy\@: movb $WAIT_READS - 1, %ah
         addw $4, %bx
         andw $RING_MASK, %bx
         movw %bx, %cs:NEXT_BYTE
-        testw $HALF_MASK, %bx
-        jz half
+        testw $PIECE_MASK, %bx
+        jz piece
         addw $0x1234, %cs:CLOCKS
 1:      PATCH_HERE \name
         jc chain
@@ -99,13 +101,10 @@ busy\@: movb $WAIT_READS - 1, %ah
         FEED_STUB SampleFeedToDspTwice, 2, 1
         FEED_STUB SampleFeedToDspFourTimes, 4, 1
 
-# The call that ends a half: BX holds the next frame's offset.
-half:   cmpw $0, %cs:REFILLING
+# The call that ends a piece.
+piece:  cmpw $0, %cs:REFILLING
         jne clock
         movw $1, %cs:REFILLING
-        movw %bx, %ax
-        xorw $HALF_BYTES, %ax
-        shrw $2, %ax            # the first frame of the half just played
         pushal
         pushw %ds
         pushw %es
@@ -119,11 +118,23 @@ half:   cmpw $0, %cs:REFILLING
         movw %dx, %ss
         movl $SampleFeedStack + STACK_BYTES, %esp
         cld
-        sti
+refill: movw REFILL_NEXT, %ax
+        movw %ax, %dx
+        addw $PIECE_BYTES, %dx
+        andw $RING_MASK, %dx
+        movw %dx, REFILL_NEXT
+        shrw $2, %ax            # the piece's first frame
         movzwl %ax, %eax
+        sti
         pushl %eax
         calll *REFILL
+        addl $4, %esp
         cli
+        movw NEXT_BYTE, %ax     # a whole piece played since this one?
+        subw REFILL_NEXT, %ax
+        andw $RING_MASK, %ax
+        cmpw $PIECE_BYTES, %ax
+        jae refill
         lssl %cs:SAVED_SP, %esp
         popw %gs
         popw %fs

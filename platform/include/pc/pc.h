@@ -59,6 +59,9 @@ FarPointer MakeInterruptEntry(InterruptHandler handler, FarPointer chainTo);
 // The ring it plays lies in the PC layer, where those instructions find it.
 constexpr uint16_t FeedFrameBytes = 4;
 constexpr uint16_t FeedRingFrames = 512;
+// The ring is made anew a piece at a time, each mixing burst short enough
+// that the foreground's wait for a retrace pulse does not miss one inside it.
+constexpr uint16_t FeedPieceFrames = 64;
 constexpr uint16_t FeedPorts = 4;
 constexpr int FeedWaitReads = 64;
 struct SampleFeed {
@@ -75,13 +78,13 @@ struct SampleFeed {
 };
 // The ring: FeedRingFrames frames of FeedFrameBytes bytes.
 uint8_t* FeedRing();
-// The frames from `firstFrame` on, half the ring, are to be made anew.
+// The FeedPieceFrames frames from `firstFrame` on are to be made anew.
 using FeedRefill = void (*)(uint16_t firstFrame);
 // Makes the timer entry that plays the ring from frame 0 on. Each time a
-// half of the ring has been played, `refill` runs for it with interrupts
-// enabled while the calls in between go on playing the other half; a
-// refill that is still running when the next half is done is not started
-// again.
+// piece of the ring has been played, `refill` runs for it with interrupts
+// enabled while the calls in between go on playing the rest of the ring; the
+// pieces whose end comes while a refill runs are refilled after it, in
+// order, before the entry lets go.
 FarPointer MakeSampleFeedEntry(const SampleFeed& feed, FeedRefill refill, FarPointer chainTo);
 
 // ---- Processor.
