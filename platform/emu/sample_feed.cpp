@@ -38,15 +38,16 @@ uint16_t FramesPlayedSinceRefill() { return uint16_t((state.nextFrame - state.re
 bool FeedCall() {
   SendFrame();
   state.nextFrame = uint16_t((state.nextFrame + 1) % FeedRingFrames);
-  if (state.nextFrame % FeedPieceFrames == 0 && !state.refilling) {
+  uint16_t piece = state.feed.pieceFrames;
+  if (state.nextFrame % piece == 0 && !state.refilling) {
     state.refilling = true;
     do {
       uint16_t first = state.refillNext;
-      state.refillNext = uint16_t((first + FeedPieceFrames) % FeedRingFrames);
+      state.refillNext = uint16_t((first + piece) % FeedRingFrames);
       EnableInterrupts();
       state.refill(first);
       DisableInterrupts();
-    } while (FramesPlayedSinceRefill() >= FeedPieceFrames);
+    } while (FramesPlayedSinceRefill() >= piece);
     state.refilling = false;
   }
   uint32_t clocks = uint32_t(state.clocksSinceChain) + state.feed.timerCount;

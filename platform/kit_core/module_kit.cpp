@@ -35,6 +35,16 @@ void InitialiseController(uint8_t icw4) {
   pc::Out8(PicData, icw4);
 }
 
+// Pieces as short as a 386 affords at the rate. Each costs some 2600 clocks
+// of set-up besides its frames: short ones at 30 kHz and more would take the
+// kit past a third of a 33 MHz 386.
+constexpr uint32_t ShortPiecesBelowHz = 30000;
+constexpr uint16_t ShortPieceFrames = 16;
+
+uint16_t PieceFramesFor(uint32_t rateHz) {
+  return rateHz < ShortPiecesBelowHz ? ShortPieceFrames : ModuleKit::LongestPieceFrames;
+}
+
 uint8_t CardVector(const Settings& settings) { return uint8_t(MasterIrqVectorBase + settings.blasterIrq); }
 
 }  // namespace
@@ -56,9 +66,11 @@ void ModuleKit::start() {
   if (!loaded_ || playing_ || playingKit) return;
   // The whole ring is mixed before the first interrupt.
   output_.prepareRing(pc::FeedRing(), RingFrames);
-  for (uint16_t first = 0; first < RingFrames; first = uint16_t(first + PieceFrames)) fillPiece(first);
+  pieceFrames_ = PieceFramesFor(ReplayRateHz(settings_.timerDivisor));
+  for (uint16_t first = 0; first < RingFrames; first = uint16_t(first + pieceFrames_)) fillPiece(first);
   pc::SampleFeed feed{};
   feed.timerCount = settings_.timerDivisor;
+  feed.pieceFrames = pieceFrames_;
   output_.feedPorts(feed);
   pc::DisableInterrupts();
   playingKit = this;
@@ -96,8 +108,8 @@ void ModuleKit::release() {
 }
 
 void ModuleKit::fillPiece(uint16_t first) {
-  mixer_.render(mixed_, PieceFrames);
-  output_.encode(mixed_, pc::FeedRing() + first * pc::FeedFrameBytes, PieceFrames);
+  mixer_.render(mixed_, pieceFrames_);
+  output_.encode(mixed_, pc::FeedRing() + first * pc::FeedFrameBytes, pieceFrames_);
 }
 
 // The timer interrupt plays the ring, one frame a call; each piece that it

@@ -19,7 +19,7 @@ class ModuleKit {
   // Frames mixed ahead of the device; each piece that the timer interrupt
   // has played is mixed anew while it plays the rest.
   static constexpr uint16_t RingFrames = pc::FeedRingFrames;
-  static constexpr uint16_t PieceFrames = pc::FeedPieceFrames;
+  static constexpr uint16_t LongestPieceFrames = pc::FeedLongestPiece;
 
   explicit ModuleKit(const Mixer& mixer) : mixer_(mixer) {}
   ModuleKit(const ModuleKit&) = delete;
@@ -54,7 +54,8 @@ class ModuleKit {
   bool playing_ = false;
   pc::FarPointer savedTimer_{};
   pc::FarPointer savedCard_{};
-  StereoSample mixed_[PieceFrames] = {};
+  uint16_t pieceFrames_ = LongestPieceFrames;
+  StereoSample mixed_[LongestPieceFrames] = {};
 };
 
 }  // namespace vmk

@@ -52,12 +52,14 @@ FarPointer MakeSampleFeedEntry(const SampleFeed& feed, FeedRefill refill, FarPoi
   state.clocksSinceChain = 0;
   state.refilling = 0;
   state.refillNext = 0;
+  state.pieceBytes = uint16_t(feed.pieceFrames * FeedFrameBytes);
   state.refill = refill;
   state.chainTo = chainTo;
   Stub stub = StubFor(feed);
   uint16_t ports = feed.toDsp && feed.portCount ? 1 : feed.portCount;
   for (uint16_t k = 0; k < ports; ++k) Patch(stub.patches[k], feed.ports[k]);
-  Patch(stub.patches[ports], feed.timerCount);
+  Patch(stub.patches[ports], uint16_t(state.pieceBytes - 1));
+  Patch(stub.patches[ports + 1], feed.timerCount);
   return {Near(stub.entry), CodeSegment()};
 }
 

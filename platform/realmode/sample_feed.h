@@ -10,7 +10,6 @@ namespace pc::realmode {
 
 constexpr uint16_t FeedStackBytes = 2048;
 static_assert(FeedRingFrames * FeedFrameBytes == 2048, "sample_feed_entry.S wraps the ring at 2048 bytes");
-static_assert(FeedPieceFrames * FeedFrameBytes == 256, "sample_feed_entry.S refills 256 bytes at a time");
 
 struct FeedState {
   uint16_t nextByte;  // +0, the next frame's offset in the ring
@@ -22,8 +21,10 @@ struct FeedState {
   uint32_t savedStackPointer;  // +16
   uint16_t savedStackSegment;  // +20
   uint16_t refillNext;  // +22, the offset of the next piece to refill
+  uint16_t pieceBytes;  // +24
+  uint16_t unused;
 };
-static_assert(sizeof(FeedState) == 24, "sample_feed_entry.S addresses the state by these offsets");
+static_assert(sizeof(FeedState) == 28, "sample_feed_entry.S addresses the state by these offsets");
 
 }  // namespace pc::realmode
 
@@ -32,7 +33,8 @@ extern pc::realmode::FeedState SampleFeedState;
 extern uint8_t SampleFeedRing[pc::FeedRingFrames * pc::FeedFrameBytes];
 extern uint8_t SampleFeedStack[pc::realmode::FeedStackBytes];
 // One stub for each way of sending a frame, and where its immediates lie:
-// each port it sends to (the DSP's once), then the timer's count.
+// each port it sends to (the DSP's once), the piece's mask, then the
+// timer's count.
 void SampleFeedToNothing();
 void SampleFeedToPort();
 void SampleFeedToTwoPorts();

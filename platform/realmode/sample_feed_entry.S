@@ -19,9 +19,8 @@
         .set SAVED_SP, SampleFeedState + 16
         .set SAVED_SS, SampleFeedState + 20
         .set REFILL_NEXT, SampleFeedState + 22
+        .set PIECE_BYTES, SampleFeedState + 24
         .set RING_MASK, 2047
-        .set PIECE_BYTES, 256
-        .set PIECE_MASK, PIECE_BYTES - 1
         .set STACK_BYTES, 2048
         .set WAIT_READS, 64
         .set DSP_BUSY, 0x80
@@ -44,9 +43,9 @@ busy\@: movb $WAIT_READS - 1, %ah
         .popsection
         .endm
 
-# A stub's ports and the timer's count are immediates of its instructions,
-# put in by MakeSampleFeedEntry before the vector points at the stub; the
-# stub's patch list gives where, ports first.
+# A stub's ports, the piece's mask and the timer's count are immediates of
+# its instructions, put in by MakeSampleFeedEntry before the vector points
+# at the stub; the stub's patch list gives where, in that order.
         .macro PATCH_HERE name
         .pushsection .rodata.sample_feed_patches.\name, "a"
         .word 1b - 2
@@ -83,7 +82,8 @@ busy\@: movb $WAIT_READS - 1, %ah
         addw $4, %bx
         andw $RING_MASK, %bx
         movw %bx, %cs:NEXT_BYTE
-        testw $PIECE_MASK, %bx
+        testw $0x1234, %bx      # the piece's mask
+1:      PATCH_HERE \name
         jz piece
         addw $0x1234, %cs:CLOCKS
 1:      PATCH_HERE \name
@@ -120,7 +120,7 @@ piece:  cmpw $0, %cs:REFILLING
         cld
 refill: movw REFILL_NEXT, %ax
         movw %ax, %dx
-        addw $PIECE_BYTES, %dx
+        addw PIECE_BYTES, %dx
         andw $RING_MASK, %dx
         movw %dx, REFILL_NEXT
         shrw $2, %ax            # the piece's first frame
@@ -133,7 +133,7 @@ refill: movw REFILL_NEXT, %ax
         movw NEXT_BYTE, %ax     # a whole piece played since this one?
         subw REFILL_NEXT, %ax
         andw $RING_MASK, %ax
-        cmpw $PIECE_BYTES, %ax
+        cmpw PIECE_BYTES, %ax
         jae refill
         lssl %cs:SAVED_SP, %esp
         popw %gs

@@ -59,9 +59,9 @@ FarPointer MakeInterruptEntry(InterruptHandler handler, FarPointer chainTo);
 // The ring it plays lies in the PC layer, where those instructions find it.
 constexpr uint16_t FeedFrameBytes = 4;
 constexpr uint16_t FeedRingFrames = 512;
-// The ring is made anew a piece at a time, each mixing burst short enough
-// that the foreground's wait for a retrace pulse does not miss one inside it.
-constexpr uint16_t FeedPieceFrames = 64;
+// The ring is made anew a piece at a time: the shorter the pieces, the
+// shorter each burst of mixing that the foreground waits through.
+constexpr uint16_t FeedLongestPiece = 64;
 constexpr uint16_t FeedPorts = 4;
 constexpr int FeedWaitReads = 64;
 struct SampleFeed {
@@ -75,10 +75,12 @@ struct SampleFeed {
   // Timer clocks between two calls; the call that completes each 65536
   // continues at the chained entry, so the BIOS clock keeps its rate.
   uint16_t timerCount;
+  // Frames of a piece: 8, 16, 32 or FeedLongestPiece.
+  uint16_t pieceFrames;
 };
 // The ring: FeedRingFrames frames of FeedFrameBytes bytes.
 uint8_t* FeedRing();
-// The FeedPieceFrames frames from `firstFrame` on are to be made anew.
+// The piece from `firstFrame` on is to be made anew.
 using FeedRefill = void (*)(uint16_t firstFrame);
 // Makes the timer entry that plays the ring from frame 0 on. Each time a
 // piece of the ring has been played, `refill` runs for it with interrupts

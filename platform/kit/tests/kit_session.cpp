@@ -29,7 +29,7 @@ std::vector<int16_t> MixerRender(const vmk::Mixer& mixer, const std::vector<uint
   std::vector<int16_t> out;
   if (vmk::LoadModuleBlocks(machine.putFile("song.mod", moduleFile).c_str(), blocks) || !mixer.load(blocks, rateHz, false))
     return out;
-  std::vector<vmk::StereoSample> piece(vmk::ModuleKit::PieceFrames);
+  std::vector<vmk::StereoSample> piece(vmk::ModuleKit::LongestPieceFrames);
   while (out.size() < 2 * frames) {
     mixer.render(piece.data(), uint16_t(piece.size()));
     for (const vmk::StereoSample& sample : piece) {

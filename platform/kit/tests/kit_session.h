@@ -28,7 +28,7 @@ class KitSession {
 };
 
 // What `mixer` renders of `moduleFile` at `rateHz` on its own, read in the
-// kit's pieces: interleaved left, right.
+// kit's longest pieces: interleaved left, right.
 std::vector<int16_t> MixerRender(const vmk::Mixer& mixer, const std::vector<uint8_t>& moduleFile, uint32_t rateHz,
                                  size_t frames);
 
