@@ -41,13 +41,14 @@ bool FeedCall() {
   uint16_t piece = state.feed.pieceFrames;
   if (state.nextFrame % piece == 0 && !state.refilling) {
     state.refilling = true;
+    uint16_t pieces = 0;
     do {
       uint16_t first = state.refillNext;
       state.refillNext = uint16_t((first + piece) % FeedRingFrames);
       EnableInterrupts();
       state.refill(first);
       DisableInterrupts();
-    } while (FramesPlayedSinceRefill() >= piece);
+    } while (FramesPlayedSinceRefill() >= piece && ++pieces < FeedMostPiecesACall);
     state.refilling = false;
   }
   uint32_t clocks = uint32_t(state.clocksSinceChain) + state.feed.timerCount;

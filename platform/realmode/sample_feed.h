@@ -24,6 +24,7 @@ struct FeedState {
   uint16_t pieceBytes;  // +24
   uint16_t unused;
 };
+static_assert(FeedMostPiecesACall == 4, "sample_feed_entry.S refills at most 4 pieces a call");
 static_assert(sizeof(FeedState) == 28, "sample_feed_entry.S addresses the state by these offsets");
 
 }  // namespace pc::realmode

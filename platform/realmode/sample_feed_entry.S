@@ -21,6 +21,7 @@
         .set REFILL_NEXT, SampleFeedState + 22
         .set PIECE_BYTES, SampleFeedState + 24
         .set RING_MASK, 2047
+        .set MOST_PIECES, 4
         .set STACK_BYTES, 2048
         .set WAIT_READS, 64
         .set DSP_BUSY, 0x80
@@ -118,6 +119,7 @@ piece:  cmpw $0, %cs:REFILLING
         movw %dx, %ss
         movl $SampleFeedStack + STACK_BYTES, %esp
         cld
+        movw $MOST_PIECES, %si  # the refill keeps SI
 refill: movw REFILL_NEXT, %ax
         movw %ax, %dx
         addw PIECE_BYTES, %dx
@@ -134,7 +136,10 @@ refill: movw REFILL_NEXT, %ax
         subw REFILL_NEXT, %ax
         andw $RING_MASK, %ax
         cmpw PIECE_BYTES, %ax
-        jae refill
+        jb refilled
+        decw %si
+        jnz refill
+refilled:
         lssl %cs:SAVED_SP, %esp
         popw %gs
         popw %fs

@@ -62,6 +62,7 @@ constexpr uint16_t FeedRingFrames = 512;
 // The ring is made anew a piece at a time: the shorter the pieces, the
 // shorter each burst of mixing that the foreground waits through.
 constexpr uint16_t FeedLongestPiece = 64;
+constexpr uint16_t FeedMostPiecesACall = 4;
 constexpr uint16_t FeedPorts = 4;
 constexpr int FeedWaitReads = 64;
 struct SampleFeed {
@@ -86,7 +87,9 @@ using FeedRefill = void (*)(uint16_t firstFrame);
 // piece of the ring has been played, `refill` runs for it with interrupts
 // enabled while the calls in between go on playing the rest of the ring; the
 // pieces whose end comes while a refill runs are refilled after it, in
-// order, before the entry lets go.
+// order, up to FeedMostPiecesACall in all before the entry lets go (the
+// next piece's end takes up the rest), so that a processor too slow for the
+// rate still leaves the foreground some time.
 FarPointer MakeSampleFeedEntry(const SampleFeed& feed, FeedRefill refill, FarPointer chainTo);
 
 // ---- Processor.
