@@ -62,7 +62,8 @@ class RealModeKit : public testing::TestWithParam<DeviceCase> {};
 
 TEST_P(RealModeKit, SendsWhatTheEmulatedKitSends) {
   std::vector<uint8_t> module = kit_test::MagazineModule();
-  std::string modulePath = testing::TempDir() + "realmode_kit_TOMBREL.MO5";
+  // One file per case: ctest runs the cases side by side.
+  std::string modulePath = testing::TempDir() + "realmode_kit_" + GetParam().name + ".MO5";
   std::ofstream(modulePath, std::ios::binary).write(reinterpret_cast<const char*>(module.data()), long(module.size()));
   std::vector<Write> expected = EmulatedKitWrites(GetParam().keys, module);
   std::vector<Write> got = RealModeKitWrites(GetParam().keys, modulePath);
