@@ -21,6 +21,7 @@
 
 #include "dosbox_session.h"
 #include "host_run.h"
+#include "reader_places.h"
 #include "spectrum.h"
 #include "wav_file.h"
 
@@ -28,14 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The mouse driver's range the reader sets, a place where a press does
-// nothing, and the back button, which ends the reader on the main menu.
-constexpr uint16_t RangeX = 310;
-constexpr uint16_t RangeY = 140;
-constexpr uint16_t NeutralX = 286;
-constexpr uint16_t NeutralY = 100;
-constexpr uint16_t DoneX = 300;
-constexpr uint16_t DoneY = 64;
+using namespace reader_places;
 
 // DOSBox's lines for the cards: no GUS, whose ports at 220h would hide the
 // Sound Blaster's reset port 226h.
@@ -113,7 +107,7 @@ ReaderRuns RunReader(const dosbox::Session& dos, const std::vector<std::string>&
                           }
                           first = false;
                           window.moveTo(NeutralX, NeutralY);
-                          EXPECT_TRUE(window.signOff(DoneX, DoneY, i)) << "run " << i << " never ended";
+                          EXPECT_TRUE(window.signOff(Done.x, Done.y, i)) << "run " << i << " never ended";
                         }
                       }};
   auto started = std::chrono::steady_clock::now();
@@ -129,7 +123,7 @@ dosbox::CommandRun RunHost(const dosbox::Session& dos, const std::string& keys, 
   fs::create_directories(folder);
   std::ofstream(folder / "keys.txt") << keys;
   std::ofstream(folder / "mouse.txt") << "1 " << NeutralX << " " << NeutralY << " 0\n"
-                                      << "60 " << DoneX << " " << DoneY << " 1\n"
+                                      << "60 " << Done.x << " " << Done.y << " 1\n"
                                       << "61 " << NeutralX << " " << NeutralY << " 0\n";
   if (!module.empty())
     std::ofstream(folder / "tombrel.mo5", std::ios::binary)

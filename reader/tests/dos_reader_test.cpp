@@ -17,26 +17,13 @@
 #include "recorder/image_files.h"
 #include "dosbox_session.h"
 #include "host_run.h"
+#include "reader_places.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The mouse driver's range the reader sets.
-constexpr uint16_t RangeX = 310;
-constexpr uint16_t RangeY = 140;
-// Between the text area and the buttons: a press there does nothing. DOSBox's
-// driver, like a real one, gives only even x positions in mode 13h, so every
-// place here has an even x.
-constexpr uint16_t NeutralX = 286;
-constexpr uint16_t NeutralY = 100;
-
-struct Click {
-  uint16_t x, y;
-};
-constexpr Click FirstSection{60, 54};
-constexpr Click FirstArticle{40, 38};
-constexpr Click Done{300, 64};
+using namespace reader_places;
 
 // The base-port prompt ignores the 'x' and takes the 2: the card at 220h.
 const std::string Keys = "x2";
