@@ -41,7 +41,8 @@ bool Load(const ModuleBlocks& blocks, uint32_t rateHz, bool mono) {
   }
 }
 
-void Render(StereoSample* out, uint16_t frames) {
+// libopenmpt does its work inside its blocks.
+uint16_t MixUntilWork(StereoSample* out, uint16_t frames) {
   Rendering& r = theRendering;
   for (uint16_t i = 0; i < frames; ++i) {
     if (r.position == OpenmptBlockFrames) {
@@ -54,7 +55,10 @@ void Render(StereoSample* out, uint16_t frames) {
     else out[i] = {left, right};
     ++r.position;
   }
+  return frames;
 }
+
+bool Work() { return false; }
 
 void Release() { theRendering = Rendering{}; }
 
@@ -84,7 +88,7 @@ void Widen15SampleHeader(std::vector<uint8_t>& image) {
 
 }  // namespace
 
-const Mixer OpenmptMixer = {Load, Render, Release};
+const Mixer OpenmptMixer = {Load, MixUntilWork, Work, Release};
 
 std::vector<uint8_t> ModuleImage(const ModuleBlocks& module) {
   std::vector<uint8_t> image;

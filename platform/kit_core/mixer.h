@@ -15,10 +15,32 @@ struct Mixer {
   // it. For a mono device each frame's `left` gets the MonoSample of the
   // stereo mix, and `right` is not written.
   bool (*load)(const ModuleBlocks& module, uint32_t rateHz, bool mono);
-  // The next `frames` of the song, which repeats for ever.
-  void (*render)(StereoSample* out, uint16_t frames);
+  // At most `frames` of the song, which repeats for ever; fewer, or none,
+  // where work is due before the next frame (`work`). Returns how many.
+  uint16_t (*mixUntilWork)(StereoSample* out, uint16_t frames);
+  // One short part of the work due before the next frame (a tick of the
+  // song, a table for a voice); false when none is due. A timer interrupt
+  // that mixes can so spread a tick's work over several calls.
+  bool (*work)();
   // Lets go of the module; the blocks stay the kit's.
   void (*release)();
 };
+
+// The next `frames` of a song from `mix` (a mixUntilWork) with the work
+// from `work` done where it is due.
+template <typename Mix, typename Work>
+void MixWithWork(StereoSample* out, uint16_t frames, Mix mix, Work work) {
+  while (frames) {
+    while (work()) {
+    }
+    uint16_t mixed = mix(out, frames);
+    out += mixed;
+    frames = uint16_t(frames - mixed);
+  }
+}
+
+inline void Render(const Mixer& mixer, StereoSample* out, uint16_t frames) {
+  MixWithWork(out, frames, mixer.mixUntilWork, mixer.work);
+}
 
 }  // namespace vmk

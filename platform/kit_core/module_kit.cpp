@@ -39,11 +39,16 @@ void InitialiseController(uint8_t icw4) {
 // of set-up besides its frames: short ones at 30 kHz and more would take the
 // kit past a third of a 33 MHz 386.
 constexpr uint32_t ShortPiecesBelowHz = 30000;
-constexpr uint16_t ShortPieceFrames = 16;
+constexpr uint16_t ShortPieceFrames = 8;
 
 uint16_t PieceFramesFor(uint32_t rateHz) {
   return rateHz < ShortPiecesBelowHz ? ShortPieceFrames : ModuleKit::LongestPieceFrames;
 }
+
+// Behind by half the ring, a refill mixes all that it owes at once.
+constexpr uint16_t CatchUpFrames = ModuleKit::RingFrames / 2;
+
+uint16_t Least(uint16_t a, uint16_t b) { return a < b ? a : b; }
 
 uint8_t CardVector(const Settings& settings) { return uint8_t(MasterIrqVectorBase + settings.blasterIrq); }
 
@@ -67,7 +72,9 @@ void ModuleKit::start() {
   // The whole ring is mixed before the first interrupt.
   output_.prepareRing(pc::FeedRing(), RingFrames);
   pieceFrames_ = PieceFramesFor(ReplayRateHz(settings_.timerDivisor));
-  for (uint16_t first = 0; first < RingFrames; first = uint16_t(first + pieceFrames_)) fillPiece(first);
+  mixedTo_ = 0;
+  owed_ = RingFrames;
+  mixAllOwed();
   pc::SampleFeed feed{};
   feed.timerCount = settings_.timerDivisor;
   feed.pieceFrames = pieceFrames_;
@@ -76,7 +83,7 @@ void ModuleKit::start() {
   playingKit = this;
   playing_ = true;
   savedTimer_ = pc::GetVector(TimerVector);
-  pc::SetVector(TimerVector, pc::MakeSampleFeedEntry(feed, mixPiece, savedTimer_));
+  pc::SetVector(TimerVector, pc::MakeSampleFeedEntry(feed, piecePlayed, savedTimer_));
   if (UsesBlaster(settings_.device)) {
     savedCard_ = pc::GetVector(CardVector(settings_));
     pc::SetVector(CardVector(settings_), pc::MakeInterruptEntry(cardHandler, savedCard_));
@@ -107,16 +114,36 @@ void ModuleKit::release() {
   FreeModuleBlocks(module_);
 }
 
-void ModuleKit::fillPiece(uint16_t first) {
-  mixer_.render(mixed_, pieceFrames_);
-  output_.encode(mixed_, pc::FeedRing() + first * pc::FeedFrameBytes, pieceFrames_);
+// Mixes up to `most` of the frames owed, as far as the mixer goes before
+// its next work.
+void ModuleKit::mixOwed(uint16_t most) {
+  uint16_t frames = Least(Least(owed_, most), Least(uint16_t(RingFrames - mixedTo_), 2 * LongestPieceFrames));
+  uint16_t mixed = mixer_.mixUntilWork(mixed_, frames);
+  output_.encode(mixed_, pc::FeedRing() + mixedTo_ * pc::FeedFrameBytes, mixed);
+  mixedTo_ = uint16_t((mixedTo_ + mixed) % RingFrames);
+  owed_ = uint16_t(owed_ - mixed);
 }
 
-// The timer interrupt plays the ring, one frame a call; each piece that it
-// has played is mixed anew here, with interrupts on. The controller ends the
-// interrupt by itself; the saved handler (the BIOS clock) still gets one call
-// per 65536 timer clocks, its own rate.
-void ModuleKit::mixPiece(uint16_t first) { playingKit->fillPiece(first); }
+void ModuleKit::mixAllOwed() {
+  while (owed_)
+    if (!mixer_.work()) mixOwed(owed_);
+}
+
+// The timer interrupt plays the ring, one frame a call, and comes here with
+// interrupts on each time it has played a piece; the calls in between go on
+// playing. So that no call keeps the foreground waiting long, each does one
+// short step: a part of the mixer's work (a tick, a level table), or the
+// mixing of up to two pieces' worth of what it owes, which is ahead of the
+// device by the rest of the ring. The kit keeps its own count of what it
+// owes, so the piece's first frame is not needed. The controller ends the
+// interrupt by itself; the saved handler (the BIOS clock) still gets one
+// call per 65536 timer clocks, its own rate.
+void ModuleKit::piecePlayed(uint16_t) {
+  ModuleKit& kit = *playingKit;
+  kit.owed_ = uint16_t(kit.owed_ + kit.pieceFrames_);
+  if (kit.owed_ >= CatchUpFrames) kit.mixAllOwed();
+  else if (!kit.mixer_.work()) kit.mixOwed(uint16_t(2 * kit.pieceFrames_));
+}
 
 // Direct output raises no card interrupt. One that comes all the same is
 // acknowledged at the DSP, so that the card lets its line fall.

@@ -16,8 +16,8 @@ namespace vmk {
 // handlers are plain functions and find the playing kit.
 class ModuleKit {
  public:
-  // Frames mixed ahead of the device; each piece that the timer interrupt
-  // has played is mixed anew while it plays the rest.
+  // Frames mixed ahead of the device; what the timer interrupt has played
+  // is mixed anew while it plays the rest.
   static constexpr uint16_t RingFrames = pc::FeedRingFrames;
   static constexpr uint16_t LongestPieceFrames = pc::FeedLongestPiece;
 
@@ -42,9 +42,10 @@ class ModuleKit {
   const ModuleBlocks& module() const { return module_; }
 
  private:
-  static void mixPiece(uint16_t first);
+  static void piecePlayed(uint16_t first);
   static bool cardHandler();
-  void fillPiece(uint16_t first);
+  void mixOwed(uint16_t most);
+  void mixAllOwed();
 
   const Mixer& mixer_;
   Settings settings_;
@@ -55,7 +56,9 @@ class ModuleKit {
   pc::FarPointer savedTimer_{};
   pc::FarPointer savedCard_{};
   uint16_t pieceFrames_ = LongestPieceFrames;
-  StereoSample mixed_[LongestPieceFrames] = {};
+  uint16_t mixedTo_ = 0;  // the ring's frame where those still to mix begin
+  uint16_t owed_ = 0;  // frames played since they were mixed, from mixedTo_ on
+  StereoSample mixed_[2 * LongestPieceFrames] = {};
 };
 
 }  // namespace vmk

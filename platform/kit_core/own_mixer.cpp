@@ -15,12 +15,14 @@ bool Load(const ModuleBlocks& module, uint32_t rateHz, bool mono) {
   return true;
 }
 
-void Render(StereoSample* out, uint16_t frames) { RenderFrames(thePlayer, out, frames); }
+uint16_t MixUntilWork(StereoSample* out, uint16_t frames) { return MixUntilTick(thePlayer, out, frames); }
+
+bool Work() { return DoPlayerWork(thePlayer); }
 
 void Release() { thePlayer.song = nullptr; }
 
 }  // namespace
 
-const Mixer OwnMixer = {Load, Render, Release};
+const Mixer OwnMixer = {Load, MixUntilWork, Work, Release};
 
 }  // namespace vmk

@@ -56,12 +56,19 @@ struct Player {
   uint8_t patternDelay = 0;  // repeats of the row still to come
   bool repeatingRow = false;
   uint16_t framesLeftInTick = 0;
+  bool levelsToMake = false;  // since the last tick, until the voices have their tables
 };
 
 // Sets `song` to its start for the replay rate, in stereo or (`mono`) as
 // the MonoSample of the stereo mix.
 void StartPlayer(Player& player, const Song& song, uint32_t rateHz, bool mono = false);
-// The next `frames` of the song, which repeats for ever.
+// At most `frames` of the song, which repeats for ever, up to the start of
+// the next tick; returns how many.
+uint16_t MixUntilTick(Player& player, StereoSample* out, uint16_t frames);
+// The next tick when it is due, else the level table of one voice whose
+// gain has changed; false when there is neither.
+bool DoPlayerWork(Player& player);
+// The next `frames` of the song, ticks and all.
 void RenderFrames(Player& player, StereoSample* out, uint16_t frames);
 
 // Row-start and tick work of one channel (effects.cpp).

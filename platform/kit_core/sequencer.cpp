@@ -1,4 +1,5 @@
 // Ticks, rows and positions: when the song reads its cells and where it goes.
+#include "mixer.h"
 #include "pitch.h"
 #include "player.h"
 
@@ -144,19 +145,34 @@ void TakeCell(Player& player, uint8_t index, const Cell& cell) {
   StartRowEffect(player, channel, index);
 }
 
-void RenderFrames(Player& player, StereoSample* out, uint16_t frames) {
-  while (frames) {
-    if (player.framesLeftInTick == 0) PlayTick(player);
-    uint16_t piece = frames < player.framesLeftInTick ? frames : player.framesLeftInTick;
-    // Channels 0 and 3 play on the left, 1 and 2 on the right, as on the
-    // Amiga; in mono all four go to the left.
-    MixSide(player.voices[0], player.voices[3], out, piece, Side::Left, true);
-    if (player.mono) MixSide(player.voices[1], player.voices[2], out, piece, Side::Left, false);
-    else MixSide(player.voices[1], player.voices[2], out, piece, Side::Right, true);
-    out += piece;
-    frames = uint16_t(frames - piece);
-    player.framesLeftInTick = uint16_t(player.framesLeftInTick - piece);
+uint16_t MixUntilTick(Player& player, StereoSample* out, uint16_t frames) {
+  uint16_t piece = frames < player.framesLeftInTick ? frames : player.framesLeftInTick;
+  if (!piece) return 0;
+  // Channels 0 and 3 play on the left, 1 and 2 on the right, as on the
+  // Amiga; in mono all four go to the left.
+  MixSide(player.voices[0], player.voices[3], out, piece, Side::Left, true);
+  if (player.mono) MixSide(player.voices[1], player.voices[2], out, piece, Side::Left, false);
+  else MixSide(player.voices[1], player.voices[2], out, piece, Side::Right, true);
+  player.framesLeftInTick = uint16_t(player.framesLeftInTick - piece);
+  return piece;
+}
+
+bool DoPlayerWork(Player& player) {
+  if (player.framesLeftInTick == 0) {
+    PlayTick(player);
+    player.levelsToMake = true;
+    return true;
   }
+  if (!player.levelsToMake) return false;
+  player.levelsToMake =
+      PrepareLevels(player.voices[0], player.voices[3]) || PrepareLevels(player.voices[1], player.voices[2]);
+  return player.levelsToMake;
+}
+
+void RenderFrames(Player& player, StereoSample* out, uint16_t frames) {
+  MixWithWork(
+      out, frames, [&](StereoSample* to, uint16_t most) { return MixUntilTick(player, to, most); },
+      [&] { return DoPlayerWork(player); });
 }
 
 }  // namespace vmk

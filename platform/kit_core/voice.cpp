@@ -41,10 +41,40 @@ void FillLevels(int16_t* levels, uint8_t gain) {
 #endif
 }
 
-void MakeLevels(Voice& voice) {
-  if (voice.levelsGain == voice.gain) return;
-  FillLevels(voice.levels, voice.gain);
-  voice.levelsGain = voice.gain;
+// Each pair of voices mixed as a side keeps a slot of two level tables, one
+// for each voice at its gain: the slot it took first, or the one the other
+// pair did not take last. The 386 loops find the tables by address.
+struct LevelTable {
+  const Voice* voice;
+  uint8_t gain;
+  int16_t levels[256];
+};
+struct PairTables {
+  const Voice* first;
+  LevelTable tables[2];
+};
+PairTables pairs[2];
+
+int PairSlot(const Voice& first) {
+  static int spare = 0;
+  for (int slot = 0; slot < 2; ++slot)
+    if (pairs[slot].first == &first) return slot;
+  spare ^= 1;
+  pairs[spare].first = &first;
+  return spare;
+}
+
+bool HasLevels(const LevelTable& table, const Voice& voice) {
+  return table.voice == &voice && table.gain == voice.gain;
+}
+
+const int16_t* LevelsOf(LevelTable& table, const Voice& voice) {
+  if (!HasLevels(table, voice)) {
+    FillLevels(table.levels, voice.gain);
+    table.voice = &voice;
+    table.gain = voice.gain;
+  }
+  return table.levels;
 }
 
 #if MAG_SYSTEM16
@@ -94,11 +124,11 @@ void Moved(uint32_t moving, uint32_t& position, uint16_t& fraction) {
       "cmpw %w[last], %%di\n\t"                                              \
       "jb 1b"                                                                \
       : "+S"(moving), "+D"(at)                                               \
-      : [levels] "c"(voice.levels), [step] "d"(Rotated(voice.step)), [last] "r"(last) \
+      : [levels] "c"(levels), [step] "d"(Rotated(voice.step)), [last] "r"(last)       \
       : "eax", "ebx", "memory", "cc")
 
-void MixRun(const Voice& voice, int16_t* sink, uint16_t frames, uint32_t& position, uint16_t& fraction,
-            bool put) {
+void MixRun(const Voice& voice, const int16_t* levels, int16_t* sink, uint16_t frames, uint32_t& position,
+            uint16_t& fraction, bool put) {
   uint32_t moving = Moving(position, fraction);
   uint32_t at = reinterpret_cast<uint32_t>(sink);
   uint32_t last = at + 4u * frames;
@@ -110,23 +140,9 @@ void MixRun(const Voice& voice, int16_t* sink, uint16_t frames, uint32_t& positi
 
 #undef MIX_RUN
 
-// Both voices of a side in one loop, which puts their sum there. Their
-// tables lie where the loop finds them by address, made anew each time the
-// voice or its gain has changed; the second step waits in memory.
-struct PairTable {
-  const Voice* voice;
-  uint8_t gain;
-  int16_t levels[256];
-};
-PairTable pairTables[2][2];  // [slot][voice]
+// Both voices of a side in one loop, which puts their sum there; the
+// second step waits in memory.
 uint32_t pairSecondStep;
-
-void TakeLevels(PairTable& table, const Voice& voice) {
-  if (table.voice == &voice && table.gain == voice.gain) return;
-  FillLevels(table.levels, voice.gain);
-  table.voice = &voice;
-  table.gain = voice.gain;
-}
 
 // The loop keeps the second step in EBP, which it saves itself, so
 // everything else it reads lies at fixed addresses.
@@ -152,27 +168,16 @@ void TakeLevels(PairTable& table, const Voice& voice) {
       "jb 1b\n\t"                                                                               \
       "popl %%ebp"                                                                              \
       : "+S"(firstMoving), "+b"(secondMoving), "+D"(at)                                         \
-      : [firstLevels] "i"(pairTables[SLOT][0].levels), [secondLevels] "i"(pairTables[SLOT][1].levels), \
+      : [firstLevels] "i"(pairs[SLOT].tables[0].levels), [secondLevels] "i"(pairs[SLOT].tables[1].levels), \
         [firstStep] "d"(Rotated(first.step)), [secondStep] "m"(pairSecondStep), [last] "m"(pairLast) \
       : "eax", "ecx", "memory", "cc")
 
 uint16_t pairLast;
 
-// The player's two pairs keep a slot each: the one that has the first
-// voice's table, or the one the other pair did not take last.
-int PairSlot(const Voice& first) {
-  static int spare = 0;
-  for (int slot = 0; slot < 2; ++slot)
-    if (pairTables[slot][0].voice == &first) return slot;
-  spare ^= 1;
-  return spare;
-}
-
 template <int Slot>
 void PairRun(Voice& first, Voice& second, int16_t* sink, uint16_t frames, bool put) {
-  PairTable(&tables)[2] = pairTables[Slot];
-  TakeLevels(tables[0], first);
-  TakeLevels(tables[1], second);
+  LevelsOf(pairs[Slot].tables[0], first);
+  LevelsOf(pairs[Slot].tables[1], second);
   uint32_t firstMoving = Moving(first.position, first.fraction);
   uint32_t secondMoving = Moving(second.position, second.fraction);
   uint32_t at = reinterpret_cast<uint32_t>(sink);
@@ -206,7 +211,7 @@ void PutSilence(int16_t* sink, uint16_t frames) {
 
 // Mixes the side of the first frames from safe runs of its voices, and
 // returns how many; the rest of the frames take the careful way.
-uint16_t MixRuns(Voice& first, Voice& second, StereoSample* out, uint16_t frames, Side side, bool put) {
+uint16_t MixRuns(int slot, Voice& first, Voice& second, StereoSample* out, uint16_t frames, Side side, bool put) {
   int16_t StereoSample::*sink = side == Side::Left ? &StereoSample::left : &StereoSample::right;
   if (!first.segment && !second.segment) {
     uint16_t run = uint16_t(frames & ~(RunFrames - 1u));
@@ -223,12 +228,13 @@ uint16_t MixRuns(Voice& first, Voice& second, StereoSample* out, uint16_t frames
     if (!run) break;
     int16_t* at = &(out[done].*sink);
     if (first.segment && second.segment) {
-      if (PairSlot(first) == 0) PairRun<0>(first, second, at, run, put);
+      if (slot == 0) PairRun<0>(first, second, at, run, put);
       else PairRun<1>(first, second, at, run, put);
     } else {
-      Voice& voice = first.segment ? first : second;
-      MakeLevels(voice);
-      MixRun(voice, at, run, voice.position, voice.fraction, put);
+      bool firstSounds = first.segment != 0;
+      Voice& voice = firstSounds ? first : second;
+      const int16_t* levels = LevelsOf(pairs[slot].tables[firstSounds ? 0 : 1], voice);
+      MixRun(voice, levels, at, run, voice.position, voice.fraction, put);
     }
     done = uint16_t(done + run);
   }
@@ -236,26 +242,31 @@ uint16_t MixRuns(Voice& first, Voice& second, StereoSample* out, uint16_t frames
 }
 #endif
 
-}  // namespace
-
 // Most notes step through their sample slower than one byte a frame, so a
 // byte's level is looked up once and added for every frame it lasts.
-void MixVoice(Voice& voice, StereoSample* out, uint16_t frames, Side side) {
+void MixVoice(Voice& voice, LevelTable& table, StereoSample* out, uint16_t frames, Side side) {
   if (!voice.segment || !frames) return;
-  MakeLevels(voice);
+  const int16_t* levels = LevelsOf(table, voice);
   int16_t StereoSample::*sink = side == Side::Left ? &StereoSample::left : &StereoSample::right;
   uint16_t stepWhole = uint16_t(voice.step >> 16);
   uint16_t stepFraction = uint16_t(voice.step);
   uint32_t position = voice.position;
   uint16_t fraction = voice.fraction;
-  int16_t level = voice.levels[SampleAt(voice, position)];
+  int16_t level = levels[SampleAt(voice, position)];
+#if MAG_SYSTEM16
+  // Once no safe run fits, none does until the voice goes back into its loop.
+  bool runsFit = true;
+#endif
   for (uint16_t i = 0; i < frames; ++i) {
 #if MAG_SYSTEM16
-    if (uint16_t run = SafeRun(voice, position, fraction, uint16_t(frames - i))) {
-      MixRun(voice, &(out[i].*sink), run, position, fraction, false);
-      level = voice.levels[SampleAt(voice, position)];
-      i = uint16_t(i + run - 1);
-      continue;
+    if (runsFit) {
+      if (uint16_t run = SafeRun(voice, position, fraction, uint16_t(frames - i))) {
+        MixRun(voice, levels, &(out[i].*sink), run, position, fraction, false);
+        level = levels[SampleAt(voice, position)];
+        i = uint16_t(i + run - 1);
+        continue;
+      }
+      runsFit = false;
     }
 #endif
     out[i].*sink = int16_t(out[i].*sink + level);
@@ -271,23 +282,40 @@ void MixVoice(Voice& voice, StereoSample* out, uint16_t frames, Side side) {
       }
       do position -= voice.loopLength;
       while (position >= voice.end);
+#if MAG_SYSTEM16
+      runsFit = true;
+#endif
     }
-    level = voice.levels[SampleAt(voice, position)];
+    level = levels[SampleAt(voice, position)];
   }
   voice.position = position;
   voice.fraction = fraction;
 }
 
+}  // namespace
+
 void MixSide(Voice& first, Voice& second, StereoSample* out, uint16_t frames, Side side, bool put) {
+  int slot = PairSlot(first);
   uint16_t done = 0;
 #if MAG_SYSTEM16
-  done = MixRuns(first, second, out, frames, side, put);
+  done = MixRuns(slot, first, second, out, frames, side, put);
 #endif
   int16_t StereoSample::*sink = side == Side::Left ? &StereoSample::left : &StereoSample::right;
   if (put)
     for (uint16_t i = done; i < frames; ++i) out[i].*sink = 0;
-  MixVoice(first, out + done, uint16_t(frames - done), side);
-  MixVoice(second, out + done, uint16_t(frames - done), side);
+  MixVoice(first, pairs[slot].tables[0], out + done, uint16_t(frames - done), side);
+  MixVoice(second, pairs[slot].tables[1], out + done, uint16_t(frames - done), side);
+}
+
+bool PrepareLevels(const Voice& first, const Voice& second) {
+  LevelTable* tables = pairs[PairSlot(first)].tables;
+  const Voice* voices[2] = {&first, &second};
+  for (int k = 0; k < 2; ++k) {
+    if (!voices[k]->segment || HasLevels(tables[k], *voices[k])) continue;
+    LevelsOf(tables[k], *voices[k]);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace vmk

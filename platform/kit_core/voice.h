@@ -7,8 +7,6 @@
 
 namespace vmk {
 
-constexpr uint8_t NoLevels = 0xFF;
-
 struct Voice {
   uint16_t segment = 0;  // the sample's block; 0 while the voice is silent
   uint32_t position = 0;  // bytes into the sample
@@ -17,22 +15,19 @@ struct Voice {
   uint32_t loopLength = 0;  // bytes before `end` it goes back; 0 to stop there
   uint32_t step = 0;  // bytes per output frame, 16.16
   uint8_t gain = 0;  // what a sample byte is multiplied by: 2 x volume (0..64), in mono the volume
-  // What each sample byte (as unsigned) adds at `levelsGain`; made anew when
-  // the gain has changed.
-  uint8_t levelsGain = NoLevels;
-  int16_t levels[256] = {};
 };
 
 enum class Side : uint8_t { Left, Right };
 
-// Adds `frames` of the voice to one side of `out`. A signed byte at volume
-// 64 gives 2 x 128 x 64: two voices fill a side's 16 bits without clipping,
-// and four at half that level.
-// The sample is read a byte at a time from its block, so no offset passes
-// 64 KB however long the sample is.
-void MixVoice(Voice& voice, StereoSample* out, uint16_t frames, Side side);
 // Both voices of a side: `frames` of that side of `out` become their sum
-// (`put`), or get it added.
+// (`put`), or get it added. A signed byte at volume 64 gives 2 x 128 x 64:
+// two voices fill a side's 16 bits without clipping, and four at half that
+// level. The samples are read a byte at a time from their blocks, so no
+// offset passes 64 KB however long a sample is.
 void MixSide(Voice& first, Voice& second, StereoSample* out, uint16_t frames, Side side, bool put);
+// Makes one of the level tables that mixing `first` and `second` as a side
+// needs and does not have (one for each voice that sounds, at its gain);
+// false when it has them all. MixSide makes what is missing itself.
+bool PrepareLevels(const Voice& first, const Voice& second);
 
 }  // namespace vmk

@@ -31,7 +31,7 @@ std::vector<int16_t> MixerRender(const vmk::Mixer& mixer, const std::vector<uint
     return out;
   std::vector<vmk::StereoSample> piece(vmk::ModuleKit::LongestPieceFrames);
   while (out.size() < 2 * frames) {
-    mixer.render(piece.data(), uint16_t(piece.size()));
+    vmk::Render(mixer, piece.data(), uint16_t(piece.size()));
     for (const vmk::StereoSample& sample : piece) {
       out.push_back(sample.left);
       out.push_back(sample.right);
