@@ -60,6 +60,8 @@ uint16_t MixUntilWork(StereoSample* out, uint16_t frames) {
 
 bool Work() { return false; }
 
+bool Prepare() { return false; }
+
 void Release() { theRendering = Rendering{}; }
 
 void AppendBlock(std::vector<uint8_t>& image, uint16_t segment, uint32_t bytes) {
@@ -88,7 +90,7 @@ void Widen15SampleHeader(std::vector<uint8_t>& image) {
 
 }  // namespace
 
-const Mixer OpenmptMixer = {Load, MixUntilWork, Work, Release};
+const Mixer OpenmptMixer = {Load, MixUntilWork, Work, Prepare, Release};
 
 std::vector<uint8_t> ModuleImage(const ModuleBlocks& module) {
   std::vector<uint8_t> image;

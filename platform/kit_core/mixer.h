@@ -18,10 +18,14 @@ struct Mixer {
   // At most `frames` of the song, which repeats for ever; fewer, or none,
   // where work is due before the next frame (`work`). Returns how many.
   uint16_t (*mixUntilWork)(StereoSample* out, uint16_t frames);
-  // One short part of the work due before the next frame (a tick of the
-  // song, a table for a voice); false when none is due. A timer interrupt
-  // that mixes can so spread a tick's work over several calls.
+  // The work due before the next frame (a tick of the song); false when
+  // none is due.
   bool (*work)();
+  // One short part of the work that makes the next mixing shorter (a level
+  // table for a voice); false when there is none. A timer interrupt that
+  // mixes can so spread a tick's work over several calls; mixUntilWork does
+  // what is left of it itself.
+  bool (*prepare)();
   // Lets go of the module; the blocks stay the kit's.
   void (*release)();
 };

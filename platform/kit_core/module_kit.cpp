@@ -132,17 +132,20 @@ void ModuleKit::mixAllOwed() {
 // The timer interrupt plays the ring, one frame a call, and comes here with
 // interrupts on each time it has played a piece; the calls in between go on
 // playing. So that no call keeps the foreground waiting long, each does one
-// short step: a part of the mixer's work (a tick, a level table), or the
-// mixing of up to two pieces' worth of what it owes, which is ahead of the
-// device by the rest of the ring. The kit keeps its own count of what it
+// short step: the mixer's due work (a tick), the mixing of up to two pieces'
+// worth of what it owes (which is ahead of the device by the rest of the
+// ring), or, when it owes little, a part of the work that shortens the
+// mixing (a level table). The kit keeps its own count of what it
 // owes, so the piece's first frame is not needed. The controller ends the
 // interrupt by itself; the saved handler (the BIOS clock) still gets one
 // call per 65536 timer clocks, its own rate.
 void ModuleKit::piecePlayed(uint16_t) {
   ModuleKit& kit = *playingKit;
   kit.owed_ = uint16_t(kit.owed_ + kit.pieceFrames_);
+  uint16_t twoPieces = uint16_t(2 * kit.pieceFrames_);
   if (kit.owed_ >= CatchUpFrames) kit.mixAllOwed();
-  else if (!kit.mixer_.work()) kit.mixOwed(uint16_t(2 * kit.pieceFrames_));
+  else if (kit.mixer_.work()) return;
+  else if (kit.owed_ > twoPieces || !kit.mixer_.prepare()) kit.mixOwed(twoPieces);
 }
 
 // Direct output raises no card interrupt. One that comes all the same is

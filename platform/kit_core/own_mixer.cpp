@@ -17,12 +17,14 @@ bool Load(const ModuleBlocks& module, uint32_t rateHz, bool mono) {
 
 uint16_t MixUntilWork(StereoSample* out, uint16_t frames) { return MixUntilTick(thePlayer, out, frames); }
 
-bool Work() { return DoPlayerWork(thePlayer); }
+bool Work() { return PlayDueTick(thePlayer); }
+
+bool Prepare() { return PrepareVoices(thePlayer); }
 
 void Release() { thePlayer.song = nullptr; }
 
 }  // namespace
 
-const Mixer OwnMixer = {Load, MixUntilWork, Work, Release};
+const Mixer OwnMixer = {Load, MixUntilWork, Work, Prepare, Release};
 
 }  // namespace vmk

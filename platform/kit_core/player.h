@@ -65,9 +65,11 @@ void StartPlayer(Player& player, const Song& song, uint32_t rateHz, bool mono = 
 // At most `frames` of the song, which repeats for ever, up to the start of
 // the next tick; returns how many.
 uint16_t MixUntilTick(Player& player, StereoSample* out, uint16_t frames);
-// The next tick when it is due, else the level table of one voice whose
-// gain has changed; false when there is neither.
-bool DoPlayerWork(Player& player);
+// The next tick when it is due; false when it is not.
+bool PlayDueTick(Player& player);
+// The level table of one voice whose gain has changed since it was made;
+// false when there is none.
+bool PrepareVoices(Player& player);
 // The next `frames` of the song, ticks and all.
 void RenderFrames(Player& player, StereoSample* out, uint16_t frames);
 

@@ -157,12 +157,14 @@ uint16_t MixUntilTick(Player& player, StereoSample* out, uint16_t frames) {
   return piece;
 }
 
-bool DoPlayerWork(Player& player) {
-  if (player.framesLeftInTick == 0) {
-    PlayTick(player);
-    player.levelsToMake = true;
-    return true;
-  }
+bool PlayDueTick(Player& player) {
+  if (player.framesLeftInTick) return false;
+  PlayTick(player);
+  player.levelsToMake = true;
+  return true;
+}
+
+bool PrepareVoices(Player& player) {
   if (!player.levelsToMake) return false;
   player.levelsToMake =
       PrepareLevels(player.voices[0], player.voices[3]) || PrepareLevels(player.voices[1], player.voices[2]);
@@ -172,7 +174,7 @@ bool DoPlayerWork(Player& player) {
 void RenderFrames(Player& player, StereoSample* out, uint16_t frames) {
   MixWithWork(
       out, frames, [&](StereoSample* to, uint16_t most) { return MixUntilTick(player, to, most); },
-      [&] { return DoPlayerWork(player); });
+      [&] { return PlayDueTick(player); });
 }
 
 }  // namespace vmk
