@@ -148,7 +148,7 @@ TEST(DosMixingReader, DialogAndTwoRunsAsOnTheHost) {
   dos.put("TOMBREL.MO5", MagazineModule());
   dosbox::CommandRun expected = RunHost(dos, EveryQuestion, MagazineModule());
   ReaderRuns session = RunReader(
-      dos, {"TICKS", "LAUNCH /C MAGREADR.EXE", "TICKS", "LAUNCH /C MAGREADR.EXE", "TICKS"}, EveryQuestion, false);
+      dos, {"TICKS", "LAUNCH /C MAGREADR.EXE", "TICKS", "LAUNCH /C MAGREADR.EXE", "TICKS"}, EveryQuestion, true);
 
   EXPECT_NE(expected.console.find("Select:c"), std::string::npos);
   EXPECT_NE(expected.console.find("ZOLUM = LAME"), std::string::npos);
@@ -157,11 +157,16 @@ TEST(DosMixingReader, DialogAndTwoRunsAsOnTheHost) {
     EXPECT_EQ(session.runs[run].console, expected.console) << "run " << run / 2 + 1;
     EXPECT_EQ(session.runs[run].status, expected.status) << "run " << run / 2 + 1;
   }
-  // The BIOS clock kept its 18.2 Hz through both runs and between them: a
-  // timer left at the replay rate would have made thousands of ticks a
-  // second during the second run's start.
+  // The BIOS clock kept its 18.2 Hz through both runs and between them:
+  // neither stopped (nothing chained) nor thousands of ticks a second (a
+  // timer left at the replay rate during the second run's start). The
+  // machine's time is at least what the first run's capture holds and at
+  // most the time on the clock: a loaded host slows DOSBox.
+  std::vector<fs::path> captures = dos.captures(".wav");
+  ASSERT_EQ(captures.size(), 1u);
+  modsource::WavAudio captured = ReadWav(captures[0]);
   double ticks = double(Ticks(session.runs[4].console)) - double(Ticks(session.runs[0].console));
-  EXPECT_GT(ticks, 0.6 * TicksPerSecond * (session.seconds - 2));
+  EXPECT_GT(ticks, 0.6 * TicksPerSecond * double(captured.frames()) / captured.rateHz);
   EXPECT_LT(ticks, 1.3 * TicksPerSecond * session.seconds);
   RecordProperty("bios_ticks_per_second", std::to_string(ticks / session.seconds));
 }
