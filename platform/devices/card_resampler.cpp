@@ -61,13 +61,18 @@ void CardResampler::reset() {
 }
 
 void CardResampler::resample(const int32_t* cardFrames, size_t count, int32_t* mix, size_t frames) {
-  waiting_.insert(waiting_.end(), cardFrames, cardFrames + Channels * count);
+  // Through plain pointers, so that the copy and the sum are vectorised.
+  const size_t before = waiting_.size();
+  waiting_.resize(before + Channels * count);
+  int16_t* to = waiting_.data() + before;
+  for (size_t i = 0; i < Channels * count; ++i) to[i] = int16_t(cardFrames[i]);
   made_.resize(Channels * frames);
   uint32_t taken = uint32_t(held());
   uint32_t made = uint32_t(frames);
   speex_resampler_process_interleaved_int(filter_->state, waiting_.data(), &taken, made_.data(), &made);
   waiting_.erase(waiting_.begin(), waiting_.begin() + ptrdiff_t(Channels * taken));
-  for (size_t i = 0; i < Channels * made; ++i) mix[i] += made_[i];
+  const int16_t* from = made_.data();
+  for (size_t i = 0; i < Channels * made; ++i) mix[i] += from[i];
   // After a change of rate the card frames may fall short by one: the last
   // output frame stands in for those not made. Too many held back are let go.
   if (made > 0) std::copy_n(made_.begin() + ptrdiff_t(Channels * (made - 1)), Channels, last_);
