@@ -16,13 +16,12 @@ if(NOT EXISTS ${speexdsp}/libspeexdsp/resample.c)
   endif()
 endif()
 
-add_library(speex_resampler STATIC ${speexdsp}/libspeexdsp/resample.c)
+# speex_stereo.c compiles resample.c within itself and adds a way for two
+# channels at once (platform/devices/speex_stereo.h).
+add_library(speex_resampler STATIC ${CMAKE_SOURCE_DIR}/platform/devices/speex_stereo.c)
 target_include_directories(speex_resampler SYSTEM PUBLIC ${speexdsp}/include/speex
   PRIVATE ${speexdsp}/libspeexdsp)
 target_compile_definitions(speex_resampler PUBLIC OUTSIDE_SPEEX RANDOM_PREFIX=mag_speex
   PRIVATE FIXED_POINT RESAMPLE_FULL_SINC_TABLE)
-# -O3 lets the compiler vectorise the filter's integer dot product; where
-# there is SSE2, speex_inner_product.h replaces that loop with one for the 32
-# taps the card's filter has.
-target_compile_options(speex_resampler PRIVATE -O3 -ffp-contract=off -w
-  -include ${CMAKE_SOURCE_DIR}/platform/devices/speex_inner_product.h)
+# -O3 lets the compiler vectorise the filter's integer dot product.
+target_compile_options(speex_resampler PRIVATE -O3 -ffp-contract=off -w)

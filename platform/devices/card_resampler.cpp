@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "devices/speex_stereo.h"
 #include "speex_resampler.h"
 
 namespace emu {
@@ -69,7 +70,7 @@ void CardResampler::resample(const int32_t* cardFrames, size_t count, int32_t* m
   made_.resize(Channels * frames);
   uint32_t taken = uint32_t(held());
   uint32_t made = uint32_t(frames);
-  speex_resampler_process_interleaved_int(filter_->state, waiting_.data(), &taken, made_.data(), &made);
+  SpeexResampleStereo(filter_->state, waiting_.data(), &taken, made_.data(), &made);
   waiting_.erase(waiting_.begin(), waiting_.begin() + ptrdiff_t(Channels * taken));
   const int16_t* from = made_.data();
   for (size_t i = 0; i < Channels * made; ++i) mix[i] += from[i];
