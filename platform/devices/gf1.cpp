@@ -77,7 +77,7 @@ class Gf1::VoiceSelectPort final : public PortDevice {
 class Gf1::RegisterSelectPort final : public PortDevice {
  public:
   explicit RegisterSelectPort(Gf1& card) : card_(card) {}
-  uint8_t in8(uint16_t) override { return card_.latches_.selectedRegister; }
+  uint8_t in8(uint16_t) override { return uint8_t(card_.latches_.selectedRegister); }
   void out8(uint16_t, uint8_t value) override {
     card_.latches_.selectedRegister = value;
     card_.latches_.dataLow = 0;
@@ -255,8 +255,8 @@ uint16_t Gf1::readRegister() {
     case ReadFlag | ActiveVoices: return asHigh(uint8_t(activeVoicesRegister_ | 0xC0));
     case ReadFlag | VoiceIrqSource: return asHigh(uint8_t(VoiceIrqSourceNothing | selectedVoice_));
     case DmaControl: return asHigh(dmaControl_);
-    case DramAddressLow: return latches_.dramLow;
-    case DramAddressHigh: return asHigh(latches_.dramHigh);
+    case DramAddressLow: return uint16_t(latches_.dramLow);
+    case DramAddressHigh: return asHigh(uint8_t(latches_.dramHigh));
     case TimerControl: return asHigh(timerControl_);
     case SamplingControl: return asHigh(samplingControl_);
     case Reset: return asHigh(resetRegister_);

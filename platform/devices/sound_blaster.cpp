@@ -103,7 +103,7 @@ void SoundBlaster::setSpeaker(bool on) {
 
 void SoundBlaster::render(int32_t* mix, size_t frames) {
   if (!speakerOn_) return;
-  AddHeldLevels(mix, frames, dsp_.left, dsp_.right);
+  AddHeldLevels(mix, frames, left(), right());
 }
 
 }  // namespace emu

@@ -4,7 +4,10 @@
 
 namespace emu {
 
-PortBus::PortBus() : slots_(0x10000, pc::detail::PortSlot{nullptr, 0, false}) { table_.slots = slots_.data(); }
+PortBus::PortBus() : slots_(0x10000, pc::detail::PortSlot{nullptr, 0, false}) {
+  table_.slots = slots_.data();
+  chooseCardSlot();
+}
 
 void PortBus::attach(uint16_t firstPort, uint16_t count, PortDevice& device) {
   for (uint32_t port = firstPort; port < uint32_t(firstPort) + count && port < 0x10000; ++port) {

@@ -29,14 +29,14 @@ class PortBus {
   void setObserver(Observer* observer) {
     observer_ = observer;
     table_.watched = observer != nullptr;
-    table_.card = observer ? nullptr : fastCard_;
+    chooseCardSlot();
   }
 
   // The fast slot: one card's latches, reached by the inline pc:: writes at
   // `latches.base` while nobody watches. The card's handlers stay attached.
   void setFastCard(pc::detail::CardLatches* latches) {
     fastCard_ = latches;
-    table_.card = observer_ ? nullptr : latches;
+    chooseCardSlot();
   }
   pc::detail::CardLatches* fastCard() const { return fastCard_; }
 
@@ -48,6 +48,8 @@ class PortBus {
   pc::detail::PortTable* table() { return &table_; }
 
  private:
+  void chooseCardSlot() { table_.card = observer_ || !fastCard_ ? &noCard_ : fastCard_; }
+
   std::vector<pc::detail::PortSlot> slots_;
   // What attach() was given, so that detach() need not look at every port.
   struct Attachment {
@@ -59,6 +61,7 @@ class PortBus {
   pc::detail::PortTable table_{};
   Observer* observer_ = nullptr;
   pc::detail::CardLatches* fastCard_ = nullptr;
+  pc::detail::CardLatches noCard_{.base = pc::detail::CardLatches::NoCardBase};
 };
 
 }  // namespace emu

@@ -1,6 +1,9 @@
 // The sample feed's timer entry on the emulated PC: what the real-mode stubs
 // (realmode/sample_feed_entry.S) do, a call at a time. One feed plays at a
 // time.
+#include <bit>
+#include <cassert>
+
 #include "machine.h"
 #include "pc/pc.h"
 
@@ -22,14 +25,17 @@ struct FeedState {
 };
 FeedState state;
 
+// The feed is copied, so that the port writes, which may store bytes
+// anywhere as far as the compiler knows, do not make it read the feed again.
 void SendFrame() {
+  const SampleFeed feed = state.feed;
   const uint8_t* frame = ring + state.nextFrame * FeedFrameBytes;
-  for (uint8_t k = 0; k < state.feed.portCount; ++k) {
-    if (state.feed.toDsp) {
-      for (int i = 0; i < FeedWaitReads && (In8(state.feed.ports[k]) & DspBusy); ++i) {
+  for (uint8_t k = 0; k < feed.portCount; ++k) {
+    if (feed.toDsp) {
+      for (int i = 0; i < FeedWaitReads && (In8(feed.ports[k]) & DspBusy); ++i) {
       }
     }
-    Out8(state.feed.ports[k], frame[k]);
+    Out8(feed.ports[k], frame[k]);
   }
 }
 
@@ -39,7 +45,7 @@ bool FeedCall() {
   SendFrame();
   state.nextFrame = uint16_t((state.nextFrame + 1) % FeedRingFrames);
   uint16_t piece = state.feed.pieceFrames;
-  if (state.nextFrame % piece == 0 && !state.refilling) {
+  if ((state.nextFrame & (piece - 1)) == 0 && !state.refilling) {
     state.refilling = true;
     uint16_t pieces = 0;
     do {
@@ -61,6 +67,7 @@ bool FeedCall() {
 uint8_t* FeedRing() { return ring; }
 
 FarPointer MakeSampleFeedEntry(const SampleFeed& feed, FeedRefill refill, FarPointer chainTo) {
+  assert(std::has_single_bit(feed.pieceFrames) && "a piece's end is found by mask");
   state = {feed, refill};
   return emu::BoundMachine().makeInterruptEntry(FeedCall, chainTo);
 }

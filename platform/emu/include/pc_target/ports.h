@@ -24,17 +24,23 @@ struct CardLatches {
   static constexpr uint32_t MemoryBytes = 0x100000;
   static constexpr uint8_t DramAddressLow = 0x43;
   static constexpr uint8_t DramAddressHigh = 0x44;
+  // The base of the latches that stand in when there is no fast card: its
+  // ports lie above the 16-bit port space, so no access reaches them.
+  static constexpr uint32_t NoCardBase = 0x10000;
 
-  uint16_t base = 0;
-  uint8_t selectedRegister = 0;
-  uint8_t dataLow = 0;  // a byte at P+104h waits here for its high byte
+  // The latches are wider than the registers: a byte store may alias any
+  // object, so between two of them the inline accesses would load the port
+  // table, the card's base and the caller's port again.
+  uint32_t base = 0;
+  uint32_t selectedRegister = 0;
+  uint32_t dataLow = 0;  // a byte at P+104h waits here for its high byte
   // Kept as the two registers, each stored whole, so that a byte write
   // never waits on a wider read of half-written address.
-  uint16_t dramLow = 0;
-  uint8_t dramHigh = 0;
+  uint32_t dramLow = 0;
+  uint32_t dramHigh = 0;
   uint8_t* memory = nullptr;  // MemoryBytes and a mirror of the first byte after them
 
-  uint32_t dramAddress() const { return (uint32_t(dramHigh) << 16 | dramLow) & (MemoryBytes - 1); }
+  uint32_t dramAddress() const { return (dramHigh << 16 | dramLow) & (MemoryBytes - 1); }
   void writeMemory(uint8_t value) {
     uint32_t address = dramAddress();
     memory[address] = value;
@@ -55,8 +61,9 @@ struct DspLatches {
   bool dacByteNext = false;  // a direct DAC command waits for its byte
   bool stereo = false;       // the mixer's stereo switch: DAC bytes alternate left, right
   bool rightNext = false;
-  uint8_t left = Midpoint;
-  uint8_t right = Midpoint;
+  // Wider than the DAC bytes they hold, as the card's latches are.
+  uint32_t left = Midpoint;
+  uint32_t right = Midpoint;
 
   // True when the byte was one the latches take.
   bool write(uint8_t value) {
@@ -77,9 +84,9 @@ struct DspLatches {
 };
 
 // One slot per port; `watched` sends every access through the bus, which
-// tells its observer. `card`, when set, is the fast slot; it is empty while
-// the bus is watched. `dsp` serves the slots marked as a DSP's write port,
-// watched or not.
+// tells its observer. `card` is the fast slot, the latches at NoCardBase
+// while the bus is watched or has no card, so that the inline accesses need
+// not ask. `dsp` serves the slots marked as a DSP's write port, watched or not.
 struct PortTable {
   PortSlot* slots;
   bool watched;
@@ -96,10 +103,16 @@ inline uint8_t DispatchIn8(const PortTable& table, uint16_t port) {
   if (slot.dspWrite) return DspLatches::Ready;
   return slot.handler ? slot.handler->in8(uint16_t(port - slot.base)) : 0xFF;
 }
+// True when the byte was one the DSP's latches take.
+inline bool OutToDsp(const PortTable& table, const PortSlot& slot, uint8_t value) {
+  return slot.dspWrite && table.dsp->write(value);
+}
+inline void OutToHandler(const PortSlot& slot, uint16_t port, uint8_t value) {
+  if (slot.handler) slot.handler->out8(uint16_t(port - slot.base), value);
+}
 inline void DispatchOut8(const PortTable& table, uint16_t port, uint8_t value) {
   const PortSlot& slot = table.slots[port];
-  if (slot.dspWrite && table.dsp->write(value)) return;
-  if (slot.handler) slot.handler->out8(uint16_t(port - slot.base), value);
+  if (!OutToDsp(table, slot, value)) OutToHandler(slot, port, value);
 }
 // A word goes to one handler as one access when it owns both ports; otherwise
 // it splits into bytes.
@@ -121,32 +134,32 @@ inline void DispatchOut16(const PortTable& table, uint16_t port, uint16_t value)
 }
 
 // True when the access was one the card's latches take.
-inline bool OutToCard(CardLatches* card, uint16_t port, uint8_t value) {
-  if (!card) return false;
-  switch (uint16_t(port - card->base)) {
+inline bool OutToCard(CardLatches& card, uint16_t port, uint8_t value) {
+  switch (port - card.base) {
     case 0x103:
-      card->selectedRegister = value;
-      card->dataLow = 0;
+      card.selectedRegister = value;
+      card.dataLow = 0;
       return true;
     case 0x105:
-      if (card->selectedRegister != CardLatches::DramAddressHigh) return false;
-      card->dramHigh = value;
+      if (card.selectedRegister != CardLatches::DramAddressHigh) return false;
+      card.dramHigh = value;
       return true;
-    case 0x107: card->writeMemory(value); return true;
+    case 0x107: card.writeMemory(value); return true;
     default: return false;
   }
 }
-inline bool OutToCard(CardLatches* card, uint16_t port, uint16_t value) {
-  if (!card || port != uint16_t(card->base + 0x104) || card->selectedRegister != CardLatches::DramAddressLow)
-    return false;
-  card->dramLow = value;
+inline bool OutToCard(CardLatches& card, uint16_t port, uint16_t value) {
+  if (port - card.base != 0x104 || card.selectedRegister != CardLatches::DramAddressLow) return false;
+  card.dramLow = value;
   return true;
 }
 
 uint8_t WatchedIn8(uint16_t port);
 uint16_t WatchedIn16(uint16_t port);
-void WatchedOut8(uint16_t port, uint8_t value);
-void WatchedOut16(uint16_t port, uint16_t value);
+// The writes no fast slot takes, out of line so that the inline ones stay
+// short: to the watched bus, or to the port's handler.
+void OutElsewhere8(uint16_t port, uint8_t value);
+void OutElsewhere16(uint16_t port, uint16_t value);
 
 }  // namespace pc::detail
 
@@ -159,14 +172,14 @@ inline uint16_t In16(uint16_t port) {
   return detail::ports->watched ? detail::WatchedIn16(port) : detail::DispatchIn16(*detail::ports, port);
 }
 inline void Out8(uint16_t port, uint8_t value) {
-  if (detail::OutToCard(detail::ports->card, port, value)) return;
-  if (detail::ports->watched) detail::WatchedOut8(port, value);
-  else detail::DispatchOut8(*detail::ports, port, value);
+  const detail::PortTable& table = *detail::ports;
+  if (detail::OutToCard(*table.card, port, value)) return;
+  if (!table.watched && detail::OutToDsp(table, table.slots[port], value)) return;
+  detail::OutElsewhere8(port, value);
 }
 inline void Out16(uint16_t port, uint16_t value) {
-  if (detail::OutToCard(detail::ports->card, port, value)) return;
-  if (detail::ports->watched) detail::WatchedOut16(port, value);
-  else detail::DispatchOut16(*detail::ports, port, value);
+  if (detail::OutToCard(*detail::ports->card, port, value)) return;
+  detail::OutElsewhere16(port, value);
 }
 
 }  // namespace pc
