@@ -103,7 +103,7 @@ void SoundBlaster::setSpeaker(bool on) {
 
 void SoundBlaster::render(int32_t* mix, size_t frames) {
   if (!speakerOn_) return;
-  AddHeldLevels(mix, frames, left(), right());
+  AddHeldLevels(mix, frames, dsp_.left, dsp_.right);
 }
 
 }  // namespace emu

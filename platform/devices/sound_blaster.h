@@ -48,8 +48,8 @@ class SoundBlaster : public SoundSource, public PortDevice {
 
   bool speakerOn() const { return speakerOn_; }
   bool stereo() const { return dsp_.stereo; }
-  uint8_t left() const { return uint8_t(dsp_.left); }
-  uint8_t right() const { return uint8_t(dsp_.right); }
+  uint8_t left() const { return dsp_.left; }
+  uint8_t right() const { return dsp_.right; }
 
  private:
   void resetDsp();

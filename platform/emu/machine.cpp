@@ -109,8 +109,11 @@ void Machine::renderSound(Ticks from, Ticks to) {
       sound_[start + i] = int16_t(std::clamp(mix_[i], -32768, 32767));
   }
   // Zeroed for the next stretch now rather than just before the sources add
-  // to it: the fill's last stores would hold up their first loads.
-  std::fill_n(mix_.begin(), frames * 2, 0);
+  // to it: the fill's last stores would hold up their first loads. Most
+  // stretches end a frame or two, cleared by stores of a fixed size rather
+  // than a call.
+  if (frames <= ShortStretchFrames) std::fill_n(mix_.begin(), 2 * ShortStretchFrames, 0);
+  else std::fill_n(mix_.begin(), frames * 2, 0);
 }
 
 void Machine::addSoundSource(SoundSource& source) { soundSources_.push_back(&source); }

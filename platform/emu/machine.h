@@ -140,7 +140,9 @@ class Machine {
   uint16_t nextEntryOffset_ = 0;
 
   std::vector<SoundSource*> soundSources_;
-  std::vector<int32_t> mix_;  // zero between stretches
+  // Zero between stretches; never shorter than a short stretch's frames.
+  static constexpr size_t ShortStretchFrames = 2;
+  std::vector<int32_t> mix_ = std::vector<int32_t>(2 * ShortStretchFrames);
   Ticks lastStretchStart_ = 0;
   std::vector<int16_t> sound_;
   bool recording_ = false;

@@ -25,17 +25,14 @@ struct FeedState {
 };
 FeedState state;
 
-// The feed is copied, so that the port writes, which may store bytes
-// anywhere as far as the compiler knows, do not make it read the feed again.
 void SendFrame() {
-  const SampleFeed feed = state.feed;
   const uint8_t* frame = ring + state.nextFrame * FeedFrameBytes;
-  for (uint8_t k = 0; k < feed.portCount; ++k) {
-    if (feed.toDsp) {
-      for (int i = 0; i < FeedWaitReads && (In8(feed.ports[k]) & DspBusy); ++i) {
+  for (uint8_t k = 0; k < state.feed.portCount; ++k) {
+    if (state.feed.toDsp) {
+      for (int i = 0; i < FeedWaitReads && (In8(state.feed.ports[k]) & DspBusy); ++i) {
       }
     }
-    Out8(feed.ports[k], frame[k]);
+    Out8(state.feed.ports[k], frame[k]);
   }
 }
 

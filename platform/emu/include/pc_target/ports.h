@@ -61,9 +61,8 @@ struct DspLatches {
   bool dacByteNext = false;  // a direct DAC command waits for its byte
   bool stereo = false;       // the mixer's stereo switch: DAC bytes alternate left, right
   bool rightNext = false;
-  // Wider than the DAC bytes they hold, as the card's latches are.
-  uint32_t left = Midpoint;
-  uint32_t right = Midpoint;
+  uint8_t left = Midpoint;
+  uint8_t right = Midpoint;
 
   // True when the byte was one the latches take.
   bool write(uint8_t value) {
