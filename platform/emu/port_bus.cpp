@@ -20,8 +20,20 @@ void PortBus::attach(uint16_t firstPort, uint16_t count, PortDevice& device) {
 void PortBus::setFastDsp(uint16_t writePort, pc::detail::DspLatches& latches) {
   assert(slots_[writePort].handler && "a DSP's write port is attached first");
   assert((!table_.dsp || table_.dsp == &latches) && "one DSP on a bus");
-  slots_[writePort].dspWrite = true;
   table_.dsp = &latches;
+  dspPorts_.push_back(writePort);
+  markDspPorts();
+}
+
+void PortBus::setObserver(Observer* observer) {
+  observer_ = observer;
+  table_.watched = observer != nullptr;
+  chooseCardSlot();
+  markDspPorts();
+}
+
+void PortBus::markDspPorts() {
+  for (uint16_t port : dspPorts_) slots_[port].dspWrite = observer_ == nullptr;
 }
 
 void PortBus::detach(PortDevice& device) {
@@ -30,6 +42,7 @@ void PortBus::detach(PortDevice& device) {
       for (uint32_t port = each.firstPort; port < uint32_t(each.firstPort) + each.count && port < 0x10000; ++port)
         slots_[port] = {nullptr, 0, false};
   std::erase_if(attachments_, [&](const Attachment& each) { return each.device == &device; });
+  std::erase_if(dspPorts_, [&](uint16_t port) { return slots_[port].handler == nullptr; });
 }
 
 uint8_t PortBus::in8(uint16_t port) {

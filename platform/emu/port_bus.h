@@ -20,17 +20,14 @@ class PortBus {
   void out8(uint16_t port, uint8_t value);
   void out16(uint16_t port, uint16_t value);
 
-  // Sees every access after it happened (tests, port logs).
+  // Sees every access after it happened (tests, port logs). While there is
+  // one, no fast slot is used.
   class Observer {
    public:
     virtual ~Observer() = default;
     virtual void onAccess(bool write, bool word, uint16_t port, uint16_t value) = 0;
   };
-  void setObserver(Observer* observer) {
-    observer_ = observer;
-    table_.watched = observer != nullptr;
-    chooseCardSlot();
-  }
+  void setObserver(Observer* observer);
 
   // The fast slot: one card's latches, reached by the inline pc:: writes at
   // `latches.base` while nobody watches. The card's handlers stay attached.
@@ -49,6 +46,7 @@ class PortBus {
 
  private:
   void chooseCardSlot() { table_.card = observer_ || !fastCard_ ? &noCard_ : fastCard_; }
+  void markDspPorts();
 
   std::vector<pc::detail::PortSlot> slots_;
   // What attach() was given, so that detach() need not look at every port.
@@ -58,6 +56,7 @@ class PortBus {
     PortDevice* device;
   };
   std::vector<Attachment> attachments_;
+  std::vector<uint16_t> dspPorts_;
   pc::detail::PortTable table_{};
   Observer* observer_ = nullptr;
   pc::detail::CardLatches* fastCard_ = nullptr;

@@ -25,14 +25,22 @@ struct FeedState {
 };
 FeedState state;
 
+// A byte for a DSP's write port, which the DSP's latches take without a
+// call; Out8 would ask the card's first.
+void OutToDsp(uint16_t port, uint8_t value) {
+  if (!detail::OutToDsp(*detail::ports, port, value)) Out8(port, value);
+}
+
 void SendFrame() {
   const uint8_t* frame = ring + state.nextFrame * FeedFrameBytes;
   for (uint8_t k = 0; k < state.feed.portCount; ++k) {
     if (state.feed.toDsp) {
       for (int i = 0; i < FeedWaitReads && (In8(state.feed.ports[k]) & DspBusy); ++i) {
       }
+      OutToDsp(state.feed.ports[k], frame[k]);
+    } else {
+      Out8(state.feed.ports[k], frame[k]);
     }
-    Out8(state.feed.ports[k], frame[k]);
   }
 }
 

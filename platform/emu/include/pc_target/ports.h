@@ -11,7 +11,9 @@ namespace pc::detail {
 struct PortSlot {
   emu::PortDevice* handler;
   uint16_t base;
-  // A Sound Blaster's DSP write port (2XCh): PortTable::dsp takes its bytes.
+  // A Sound Blaster's DSP write port (2XCh), answered from PortTable::dsp:
+  // the status by In8, the bytes of the sample feed. Never set while the bus
+  // is watched.
   bool dspWrite;
 };
 
@@ -48,11 +50,11 @@ struct CardLatches {
   }
 };
 
-// The DSP behind a Sound Blaster's write port, which a program playing
-// through the direct DAC command polls and writes four times for every
-// stereo frame: the status read, the command and its DAC byte are answered
-// here without a call. Every other command goes to the card's handlers,
-// which keep these same latches.
+// The DSP behind a Sound Blaster's write port, which the sample feed polls
+// and writes four times for every stereo frame through the direct DAC
+// command: the status read, the command and its DAC byte are answered here
+// without a call. Every other access goes to the card's handlers, which keep
+// these same latches.
 struct DspLatches {
   static constexpr uint8_t Ready = 0x7F;  // status bit 7 clear: the next byte is taken at once
   static constexpr uint8_t DirectDac = 0x10;
@@ -83,9 +85,9 @@ struct DspLatches {
 };
 
 // One slot per port; `watched` sends every access through the bus, which
-// tells its observer. `card` is the fast slot, the latches at NoCardBase
-// while the bus is watched or has no card, so that the inline accesses need
-// not ask. `dsp` serves the slots marked as a DSP's write port, watched or not.
+// tells its observer. The fast slots need not ask it: `card` holds the
+// latches at NoCardBase while the bus is watched or has no card, and no slot
+// is marked as a DSP's write port while it is watched. `dsp` serves those.
 struct PortTable {
   PortSlot* slots;
   bool watched;
@@ -96,22 +98,16 @@ struct PortTable {
 // Set while a machine is bound.
 extern PortTable* ports;
 
-// A port without a device reads FFh and ignores writes, like an empty ISA bus.
+// What a port's handler answers; the handlers keep the same latches as the
+// fast slots. A port without a device reads FFh and ignores writes, like an
+// empty ISA bus.
 inline uint8_t DispatchIn8(const PortTable& table, uint16_t port) {
   const PortSlot& slot = table.slots[port];
-  if (slot.dspWrite) return DspLatches::Ready;
   return slot.handler ? slot.handler->in8(uint16_t(port - slot.base)) : 0xFF;
-}
-// True when the byte was one the DSP's latches take.
-inline bool OutToDsp(const PortTable& table, const PortSlot& slot, uint8_t value) {
-  return slot.dspWrite && table.dsp->write(value);
-}
-inline void OutToHandler(const PortSlot& slot, uint16_t port, uint8_t value) {
-  if (slot.handler) slot.handler->out8(uint16_t(port - slot.base), value);
 }
 inline void DispatchOut8(const PortTable& table, uint16_t port, uint8_t value) {
   const PortSlot& slot = table.slots[port];
-  if (!OutToDsp(table, slot, value)) OutToHandler(slot, port, value);
+  if (slot.handler) slot.handler->out8(uint16_t(port - slot.base), value);
 }
 // A word goes to one handler as one access when it owns both ports; otherwise
 // it splits into bytes.
@@ -152,33 +148,35 @@ inline bool OutToCard(CardLatches& card, uint16_t port, uint16_t value) {
   card.dramLow = value;
   return true;
 }
+inline bool OutToDsp(const PortTable& table, uint16_t port, uint8_t value) {
+  return table.slots[port].dspWrite && table.dsp->write(value);
+}
 
 uint8_t WatchedIn8(uint16_t port);
 uint16_t WatchedIn16(uint16_t port);
 // The writes no fast slot takes, out of line so that the inline ones stay
-// short: to the watched bus, or to the port's handler.
-void OutElsewhere8(uint16_t port, uint8_t value);
-void OutElsewhere16(uint16_t port, uint16_t value);
+// short: through the bus, to the port's handler and the bus's observer.
+void OutThroughBus8(uint16_t port, uint8_t value);
+void OutThroughBus16(uint16_t port, uint16_t value);
 
 }  // namespace pc::detail
 
 namespace pc {
 
 inline uint8_t In8(uint16_t port) {
-  return detail::ports->watched ? detail::WatchedIn8(port) : detail::DispatchIn8(*detail::ports, port);
+  const detail::PortTable& table = *detail::ports;
+  if (table.slots[port].dspWrite) return detail::DspLatches::Ready;
+  return table.watched ? detail::WatchedIn8(port) : detail::DispatchIn8(table, port);
 }
 inline uint16_t In16(uint16_t port) {
   return detail::ports->watched ? detail::WatchedIn16(port) : detail::DispatchIn16(*detail::ports, port);
 }
+// Writes ask the card's latches first; the sample feed asks the DSP's.
 inline void Out8(uint16_t port, uint8_t value) {
-  const detail::PortTable& table = *detail::ports;
-  if (detail::OutToCard(*table.card, port, value)) return;
-  if (!table.watched && detail::OutToDsp(table, table.slots[port], value)) return;
-  detail::OutElsewhere8(port, value);
+  if (!detail::OutToCard(*detail::ports->card, port, value)) detail::OutThroughBus8(port, value);
 }
 inline void Out16(uint16_t port, uint16_t value) {
-  if (detail::OutToCard(*detail::ports->card, port, value)) return;
-  detail::OutElsewhere16(port, value);
+  if (!detail::OutToCard(*detail::ports->card, port, value)) detail::OutThroughBus16(port, value);
 }
 
 }  // namespace pc
