@@ -148,6 +148,7 @@ inline bool OutToCard(CardLatches& card, uint16_t port, uint16_t value) {
   card.dramLow = value;
   return true;
 }
+// True when the byte was one a DSP's latches take.
 inline bool OutToDsp(const PortTable& table, uint16_t port, uint8_t value) {
   return table.slots[port].dspWrite && table.dsp->write(value);
 }
@@ -171,7 +172,7 @@ inline uint8_t In8(uint16_t port) {
 inline uint16_t In16(uint16_t port) {
   return detail::ports->watched ? detail::WatchedIn16(port) : detail::DispatchIn16(*detail::ports, port);
 }
-// Writes ask the card's latches first; the sample feed asks the DSP's.
+// Writes ask only the card's latches inline; the sample feed asks the DSP's.
 inline void Out8(uint16_t port, uint8_t value) {
   if (!detail::OutToCard(*detail::ports->card, port, value)) detail::OutThroughBus8(port, value);
 }
