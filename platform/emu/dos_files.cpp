@@ -150,16 +150,21 @@ uint16_t DosFiles::read(uint16_t handle, uint32_t address, uint16_t count, uint1
   done = 0;
   int fd = fdOf(handle);
   if (fd < 0) return InvalidHandle;
-  std::vector<uint8_t> buffer(count);
+  // Straight into memory, unless the range wraps at 1 MB: a loader asks for
+  // 64 KB at a time, however little of the file is left.
+  address &= Memory::Size - 1;
+  bool wraps = address + count > Memory::Size;
+  std::vector<uint8_t> buffer(wraps ? count : 0);
+  uint8_t* into = wraps ? buffer.data() : memory_.view(address, count);
   size_t total = 0;
   while (total < count) {
-    ssize_t got = ::read(fd, buffer.data() + total, count - total);
+    ssize_t got = ::read(fd, into + total, count - total);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return AccessDenied;
     if (got == 0) break;
     total += size_t(got);
   }
-  memory_.store(address, buffer.data(), uint32_t(total));
+  if (wraps) memory_.store(address, buffer.data(), uint32_t(total));
   done = uint16_t(total);
   return 0;
 }
