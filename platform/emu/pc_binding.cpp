@@ -32,8 +32,14 @@ PortTable* ports = nullptr;
 
 uint8_t WatchedIn8(uint16_t port) { return BoundMachine().ports().in8(port); }
 uint16_t WatchedIn16(uint16_t port) { return BoundMachine().ports().in16(port); }
-void OutThroughBus8(uint16_t port, uint8_t value) { BoundMachine().ports().out8(port, value); }
-void OutThroughBus16(uint16_t port, uint16_t value) { BoundMachine().ports().out16(port, value); }
+void OutThroughBus8(uint16_t port, uint8_t value) {
+  if (ports->watched) BoundMachine().ports().out8(port, value);
+  else DispatchOut8(*ports, port, value);
+}
+void OutThroughBus16(uint16_t port, uint16_t value) {
+  if (ports->watched) BoundMachine().ports().out16(port, value);
+  else DispatchOut16(*ports, port, value);
+}
 
 }  // namespace detail
 
