@@ -101,8 +101,9 @@ void GusDelay(const GusCard& card);
 // stopped, voices 0..19 at the silence level; fills the FrequencyTable first.
 void GusInit(GusCard& card);
 // Writes one byte of card memory; both address registers are written every time.
-// Inline: the loader calls it for every byte of every sample.
-inline void WriteDram(const GusCard& card, uint32_t address, uint8_t value) {
+// Always inline: the loader calls it for every byte of every sample, and a
+// compiler weighing its five port writes may otherwise keep it out of line.
+[[gnu::always_inline]] inline void WriteDram(const GusCard& card, uint32_t address, uint8_t value) {
   pc::Out8(uint16_t(card.BasePort + PortRegisterSelect), RegDramAddressLow);
   pc::Out16(uint16_t(card.BasePort + PortData16), uint16_t(address));
   pc::Out8(uint16_t(card.BasePort + PortRegisterSelect), RegDramAddressHigh);
