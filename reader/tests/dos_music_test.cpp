@@ -44,12 +44,12 @@ modsource::WavAudio ReadWav(const fs::path& path) {
   return modsource::ParseWav(std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {}));
 }
 
-// The loudness of the mono mix, one RMS value per 10 ms.
-std::vector<double> Envelope(const modsource::WavAudio& wav) {
+// The loudness of the mono mix, one RMS value per 10 ms, from `startMs` on.
+std::vector<double> Envelope(const modsource::WavAudio& wav, int startMs = 0) {
   std::vector<double> mono = wav.mixedToMono();
   size_t step = size_t(wav.rateHz * FrameSeconds);
   std::vector<double> envelope;
-  for (size_t at = 0; at + step <= mono.size(); at += step) {
+  for (size_t at = size_t(startMs) * wav.rateHz / 1000; at + step <= mono.size(); at += step) {
     double sum = 0;
     for (size_t i = at; i < at + step; ++i) sum += mono[i] * mono[i];
     envelope.push_back(std::sqrt(sum / double(step)));
@@ -221,14 +221,24 @@ TEST(DosMusic, CapturedMusicFollowsTheHostRendering) {
   EXPECT_GT(ticks, 0.6 * TicksPerSecond * capturedSeconds);
   EXPECT_LT(ticks, 1.3 * TicksPerSecond * seconds);
 
+  // The capture starts anywhere within a frame of the host's: its frames
+  // start at the millisecond of the first frame that fits best, so that the
+  // loudness changing at the song's ticks (every 20 ms) is compared in step.
   modsource::WavAudio host = ReadWav(dos.folder() / "host.wav");
-  std::vector<double> capturedEnvelope = Envelope(captured);
   std::vector<double> hostEnvelope = Envelope(host);
+  std::vector<double> capturedEnvelope;
+  Alignment alignment;
+  double envelopeCorrelation = -1;
+  for (int startMs = 0; startMs < int(FrameSeconds * 1000); ++startMs) {
+    std::vector<double> envelope = Envelope(captured, startMs);
+    Alignment fit = Align(envelope, 0, envelope.size(), hostEnvelope, 0, hostEnvelope.size());
+    double correlation = PieceCorrelation(envelope, hostEnvelope, fit.offset);
+    if (correlation <= envelopeCorrelation) continue;
+    capturedEnvelope = std::move(envelope);
+    alignment = fit;
+    envelopeCorrelation = correlation;
+  }
   ASSERT_GT(capturedEnvelope.size(), size_t(0.9 * CaptureSeconds / FrameSeconds));
-
-  Alignment alignment = Align(capturedEnvelope, 0, capturedEnvelope.size(), hostEnvelope, 0,
-                              hostEnvelope.size());
-  double envelopeCorrelation = PieceCorrelation(capturedEnvelope, hostEnvelope, alignment.offset);
   EXPECT_GT(envelopeCorrelation, MinEnvelopeCorrelation)
       << "the whole capture at its best offset: " << alignment.correlation;
 
