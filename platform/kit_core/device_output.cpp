@@ -33,9 +33,13 @@ constexpr uint8_t DspSpeakerOn = 0xD1;
 constexpr uint8_t DspSpeakerOff = 0xD3;
 constexpr uint8_t MixerOutputControl = 0x0E;
 constexpr uint8_t MixerStereo = 0x02;
-// A 386 at 33 MHz needs 3 us for the DSP's reset pulse; the DSP answers a
-// reset and takes a byte within a few status reads.
+// A 386 at 33 MHz needs 3 us for the DSP's reset pulse. The DSP answers a
+// reset within some 100 us, which a fast processor (or DOSBox at 100000
+// cycles, whose reads near the end of its time slice take no time) spends
+// on far more than a few status reads: the wait is bounded by 1024 reads,
+// at least 1 ms on an ISA bus. A byte is taken within a few reads.
 constexpr uint32_t ResetPulseCycles = 100;
+constexpr int ResetAnswerPolls = 1024;
 constexpr int DspPolls = 64;
 
 // Timer channel 2 and the speaker gate.
@@ -49,7 +53,7 @@ bool ResetDsp(uint16_t base) {
   pc::Out8(uint16_t(base + DspReset), 1);
   pc::SpendProcessorCycles(ResetPulseCycles);
   pc::Out8(uint16_t(base + DspReset), 0);
-  for (int i = 0; i < DspPolls; ++i)
+  for (int i = 0; i < ResetAnswerPolls; ++i)
     if (pc::In8(uint16_t(base + DspReadStatus)) & DspStatusBit)
       return pc::In8(uint16_t(base + DspReadData)) == DspResetAnswer;
   return false;

@@ -178,7 +178,9 @@ TEST(DosMixingReader, DialogAndTwoRunsAsOnTheHost) {
 // The Sound Blaster Pro's direct DSP output has one channel in DOSBox, as on
 // the card itself: its two bytes a frame end up on both sides alike. The
 // Sound Blaster plays with no more memory than the reader asks for (LAUNCH
-// /F:8000), so the module fits in what the reader leaves of it.
+// /F:8000), so the module fits in what the reader leaves of it, and on a
+// machine fast enough to poll its DSP far more often than the reset's answer
+// takes.
 enum class Sides { Differ, Alike };
 
 struct DeviceCase {
@@ -188,13 +190,14 @@ struct DeviceCase {
   std::string dosboxLines;
   Sides sides;
   std::string launchOptions = "/C";
+  std::string cycles = Cycles;
 };
 
 class DosMixingDevice : public ::testing::TestWithParam<DeviceCase> {};
 
 TEST_P(DosMixingDevice, IsHeardInTheCapture) {
   const DeviceCase& c = GetParam();
-  dosbox::Session dos({"svga_s3", Cycles, c.dosboxLines});
+  dosbox::Session dos({"svga_s3", c.cycles, c.dosboxLines});
   dos.put("TOMBREL.MO5", MagazineModule());
   ReaderRuns session = RunReader(dos, {"LAUNCH " + c.launchOptions + " MAGREADR.EXE"}, c.keys, true);
   ASSERT_EQ(session.runs[0].status, 0);
@@ -218,6 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
     Devices, DosMixingDevice,
     ::testing::Values(
         DeviceCase{"SoundBlaster", "322c", Blaster, Sides::Alike, "/C /F:8000"},
+        DeviceCase{"SoundBlasterOnAFastMachine", "322c", Blaster, Sides::Alike, "/C", "fixed 100000"},
         DeviceCase{"SoundBlasterPro", "622c", BlasterPro, Sides::Alike},
         DeviceCase{"Speaker", "45", Speaker, Sides::Alike},
         DeviceCase{"StereoDacOnLpt1", "7c", LptDac, Sides::Differ}),
