@@ -40,9 +40,7 @@ const std::string Speaker = NoGus + "[speaker]\npcspeaker=true\n";
 const std::string LptDac = NoGus + "[speaker]\ndisney=true\n";
 
 // A fixed speed, so that the runs take as long on a busy host as on an idle
-// one; enough for every device at 44191 Hz but the Sound Blaster Pro, which
-// drops stretches at that rate whatever the speed: DOSBox takes longer over
-// its two DSP bytes a frame than the frame lasts.
+// one; enough for every device at 44191 Hz.
 const std::string Cycles = "fixed 20000";
 // The capture, in the machine's time.
 constexpr double CaptureSeconds = 2;
@@ -54,8 +52,28 @@ constexpr double SilentRms = 0.0005;
 // mix; a mono device's sides are equal.
 constexpr double StereoDifference = 0.1;
 constexpr double MonoDifference = 0.001;
+// Milliseconds in which a capture may stand still: the music's own rests.
+// Where the device got no sample from the kit, whole stretches stand still.
+constexpr double MostStillShare = 0.01;
 
 dosbox::Bytes Bytes(const std::string& text) { return dosbox::Bytes(text.begin(), text.end()); }
+
+// The share of the milliseconds from the first sound on in which every
+// frame of a stereo capture is the same.
+double StillShare(const modsource::WavAudio& wav) {
+  auto same = [&](size_t a, size_t b) {
+    return wav.samples[2 * a] == wav.samples[2 * b] && wav.samples[2 * a + 1] == wav.samples[2 * b + 1];
+  };
+  size_t frames = wav.frames(), step = size_t(wav.rateHz / 1000), first = 0;
+  while (first < frames && wav.samples[2 * first] == 0 && wav.samples[2 * first + 1] == 0) ++first;
+  size_t blocks = 0, still = 0;
+  for (size_t at = first; at + step <= frames; at += step, ++blocks) {
+    size_t k = 1;
+    while (k < step && same(at + k, at)) ++k;
+    still += k == step;
+  }
+  return blocks ? double(still) / double(blocks) : 1;
+}
 
 modsource::WavAudio ReadWav(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -211,10 +229,12 @@ TEST_P(DosMixingDevice, IsHeardInTheCapture) {
   double mix = Rms(wav.mixedToMono());
   double difference = Rms(Difference(wav));
   EXPECT_GT(mix, AudibleRms);
+  EXPECT_LT(StillShare(wav), MostStillShare);
   if (c.sides == Sides::Differ) EXPECT_GT(difference, StereoDifference * mix);
   else EXPECT_LT(difference, MonoDifference * mix);
   RecordProperty("rms", std::to_string(mix));
   RecordProperty("side_difference", std::to_string(difference / mix));
+  RecordProperty("still_share", std::to_string(StillShare(wav)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -33,7 +33,9 @@ constexpr int TimeoutSeconds = 300;
 // How long a drive waits for something it should see before it gives up.
 constexpr double PatienceSeconds = 120;
 // The mixer's rate, which the sound capture is written at: 16-bit stereo.
-constexpr int MixerRateHz = 44100;
+// Not 44100 Hz: there DOSBox 0.74's direct DSP output of two bytes a frame at
+// 44191 Hz falls silent for milliseconds at a time, at every speed.
+constexpr int MixerRateHz = 48000;
 constexpr int CaptureBytesPerSecond = MixerRateHz * 4;
 constexpr int WavHeaderBytes = 44;
 // The magazine takes a held button again once a new page is revealed, eight
