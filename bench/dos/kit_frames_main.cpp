@@ -1,6 +1,8 @@
-// KITFRAME.EXE: the reader's frame loop for ten seconds while the module kit
-// plays tombrel.mo5 (its own mixer, the device and rate answered in the dialog,
-// keys from standard input), then the number of frames it made (frame_count.h).
+// KITFRAME.EXE: the reader's frame loop for twice ten seconds while the module
+// kit plays tombrel.mo5 (its own mixer, the device and rate answered in the
+// dialog, keys from standard input), then the number of frames it made in
+// each (frame_count.h). The second holds steady: DOSBox's automatic cycles
+// are still rising in the first seconds.
 #include <cstdint>
 
 #include "frame_count.h"
@@ -25,10 +27,12 @@ int main() {
   pc::bios::SetVideoMode(0x13);
   reader::SetupMouse();
   reader::LoadPalette(theReader);
-  uint32_t frames = dos_bench::CountFramesOfTenSeconds(theReader);
+  uint32_t first = dos_bench::CountFramesOfTenSeconds(theReader);
+  uint32_t second = dos_bench::CountFramesOfTenSeconds(theReader);
   KitStop();
   KitRelease();
   reader::ShutDown(theReader);
-  dos_tools::PrintNumber(frames);
+  dos_tools::PrintNumber(first);
+  dos_tools::PrintNumber(second);
   return 0;
 }

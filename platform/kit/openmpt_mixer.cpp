@@ -41,8 +41,10 @@ bool Load(const ModuleBlocks& blocks, uint32_t rateHz, bool mono) {
   }
 }
 
-// libopenmpt does its work inside its blocks.
-uint16_t MixUntilWork(StereoSample* out, uint16_t frames) {
+// libopenmpt does its work inside its blocks, and mixes both halves in the
+// first.
+uint16_t MixHalf(StereoSample* out, uint16_t frames, Half half) {
+  if (half == Half::Second) return frames;
   Rendering& r = theRendering;
   for (uint16_t i = 0; i < frames; ++i) {
     if (r.position == OpenmptBlockFrames) {
@@ -90,7 +92,7 @@ void Widen15SampleHeader(std::vector<uint8_t>& image) {
 
 }  // namespace
 
-const Mixer OpenmptMixer = {Load, MixUntilWork, Work, Prepare, Release};
+const Mixer OpenmptMixer = {Load, MixHalf, Work, Prepare, Release};
 
 std::vector<uint8_t> ModuleImage(const ModuleBlocks& module) {
   std::vector<uint8_t> image;

@@ -10,14 +10,20 @@
 
 namespace vmk {
 
+enum class Half : uint8_t { First, Second };
+
 struct Mixer {
   // Takes the loaded module for the replay rate; false when it cannot play
   // it. For a mono device each frame's `left` gets the MonoSample of the
   // stereo mix, and `right` is not written.
   bool (*load)(const ModuleBlocks& module, uint32_t rateHz, bool mono);
-  // At most `frames` of the song, which repeats for ever; fewer, or none,
-  // where work is due before the next frame (`work`). Returns how many.
-  uint16_t (*mixUntilWork)(StereoSample* out, uint16_t frames);
+  // The song, which repeats for ever, in two halves, so that a timer
+  // interrupt can spread each stretch over two calls. The first mixes half
+  // the voices into at most `frames`, fewer or none where work is due before
+  // the next frame (`work`), and returns how many; the second adds the
+  // other voices to those frames, exactly as many, and moves the song on.
+  // Nothing else of the mixer's comes in between.
+  uint16_t (*mixHalf)(StereoSample* out, uint16_t frames, Half half);
   // The work due before the next frame (a tick of the song); false when
   // none is due.
   bool (*work)();
@@ -30,7 +36,15 @@ struct Mixer {
   void (*release)();
 };
 
-// The next `frames` of a song from `mix` (a mixUntilWork) with the work
+// Both halves of at most `frames` from `mixHalf`; returns how many.
+template <typename MixHalf>
+uint16_t MixUntilWork(MixHalf mixHalf, StereoSample* out, uint16_t frames) {
+  uint16_t mixed = mixHalf(out, frames, Half::First);
+  if (mixed) mixHalf(out, mixed, Half::Second);
+  return mixed;
+}
+
+// The next `frames` of a song from `mix` (a MixUntilWork) with the work
 // from `work` done where it is due.
 template <typename Mix, typename Work>
 void MixWithWork(StereoSample* out, uint16_t frames, Mix mix, Work work) {
@@ -44,7 +58,9 @@ void MixWithWork(StereoSample* out, uint16_t frames, Mix mix, Work work) {
 }
 
 inline void Render(const Mixer& mixer, StereoSample* out, uint16_t frames) {
-  MixWithWork(out, frames, mixer.mixUntilWork, mixer.work);
+  MixWithWork(
+      out, frames, [&](StereoSample* to, uint16_t most) { return MixUntilWork(mixer.mixHalf, to, most); },
+      mixer.work);
 }
 
 }  // namespace vmk

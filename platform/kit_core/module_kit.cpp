@@ -35,15 +35,16 @@ void InitialiseController(uint8_t icw4) {
   pc::Out8(PicData, icw4);
 }
 
-// Pieces as short as a 386 affords at the rate. Each costs some 2600 clocks
-// of set-up besides its frames: short ones at 30 kHz and more would take the
-// kit past a third of a 33 MHz 386.
+// Pieces as short as a 386 affords at the rate. Each half of a stretch
+// costs some 1300 clocks of set-up besides its frames: short pieces at
+// 30 kHz and more would take the kit past a third of a 33 MHz 386.
 constexpr uint32_t ShortPiecesBelowHz = 30000;
 constexpr uint16_t ShortPieceFrames = 8;
+constexpr uint16_t LongPieceFrames = 32;
+static_assert(4 * LongPieceFrames <= ModuleKit::MostFramesAStep, "a call mixes up to four pieces of a half");
+static_assert(LongPieceFrames <= pc::FeedLongestPiece, "the feed's pieces are at most FeedLongestPiece");
 
-uint16_t PieceFramesFor(uint32_t rateHz) {
-  return rateHz < ShortPiecesBelowHz ? ShortPieceFrames : ModuleKit::LongestPieceFrames;
-}
+uint16_t PieceFramesFor(uint32_t rateHz) { return rateHz < ShortPiecesBelowHz ? ShortPieceFrames : LongPieceFrames; }
 
 // Behind by half the ring, a refill mixes all that it owes at once.
 constexpr uint16_t CatchUpFrames = ModuleKit::RingFrames / 2;
@@ -74,6 +75,7 @@ void ModuleKit::start() {
   pieceFrames_ = PieceFramesFor(ReplayRateHz(settings_.timerDivisor));
   mixedTo_ = 0;
   owed_ = RingFrames;
+  halfMixed_ = 0;
   mixAllOwed();
   pc::SampleFeed feed{};
   feed.timerCount = settings_.timerDivisor;
@@ -114,38 +116,50 @@ void ModuleKit::release() {
   FreeModuleBlocks(module_);
 }
 
-// Mixes up to `most` of the frames owed, as far as the mixer goes before
-// its next work.
-void ModuleKit::mixOwed(uint16_t most) {
-  uint16_t frames = Least(Least(owed_, most), Least(uint16_t(RingFrames - mixedTo_), 2 * LongestPieceFrames));
-  uint16_t mixed = mixer_.mixUntilWork(mixed_, frames);
-  output_.encode(mixed_, pc::FeedRing() + mixedTo_ * pc::FeedFrameBytes, mixed);
-  mixedTo_ = uint16_t((mixedTo_ + mixed) % RingFrames);
-  owed_ = uint16_t(owed_ - mixed);
+// The first half of up to `most` of the frames owed, as far as the mixer
+// goes before its next work.
+void ModuleKit::mixFirstHalf(uint16_t most) {
+  uint16_t frames = Least(Least(owed_, most), Least(uint16_t(RingFrames - mixedTo_), MostFramesAStep));
+  halfMixed_ = mixer_.mixHalf(mixed_, frames, Half::First);
+}
+
+// The second half of those frames, which then go to the ring.
+void ModuleKit::mixSecondHalf() {
+  mixer_.mixHalf(mixed_, halfMixed_, Half::Second);
+  output_.encode(mixed_, pc::FeedRing() + mixedTo_ * pc::FeedFrameBytes, halfMixed_);
+  mixedTo_ = uint16_t((mixedTo_ + halfMixed_) % RingFrames);
+  owed_ = uint16_t(owed_ - halfMixed_);
+  halfMixed_ = 0;
 }
 
 void ModuleKit::mixAllOwed() {
-  while (owed_)
-    if (!mixer_.work()) mixOwed(owed_);
+  if (halfMixed_) mixSecondHalf();
+  while (owed_) {
+    if (mixer_.work()) continue;
+    mixFirstHalf(owed_);
+    mixSecondHalf();
+  }
 }
 
 // The timer interrupt plays the ring, one frame a call, and comes here with
 // interrupts on each time it has played a piece; the calls in between go on
-// playing. So that no call keeps the foreground waiting long, each does one
-// short step: the mixer's due work (a tick), the mixing of up to two pieces'
-// worth of what it owes (which is ahead of the device by the rest of the
-// ring), or, when it owes little, a part of the work that shortens the
-// mixing (a level table). The kit keeps its own count of what it
-// owes, so the piece's first frame is not needed. The controller ends the
-// interrupt by itself; the saved handler (the BIOS clock) still gets one
+// playing. So that no call keeps the foreground waiting long (its retrace
+// lasts some 64 us), each does one short step: the second half of the
+// frames whose first it mixed, the mixer's due work (a tick), the first half
+// of up to four pieces' worth of what it owes (which is ahead of the device
+// by the rest of the ring), or, when it owes little, a part of the work that
+// shortens the mixing (a level table). The kit keeps its own count of what
+// it owes, so the piece's first frame is not needed. The controller ends
+// the interrupt by itself; the saved handler (the BIOS clock) still gets one
 // call per 65536 timer clocks, its own rate.
 void ModuleKit::piecePlayed(uint16_t) {
   ModuleKit& kit = *playingKit;
   kit.owed_ = uint16_t(kit.owed_ + kit.pieceFrames_);
   uint16_t twoPieces = uint16_t(2 * kit.pieceFrames_);
   if (kit.owed_ >= CatchUpFrames) kit.mixAllOwed();
+  else if (kit.halfMixed_) kit.mixSecondHalf();
   else if (kit.mixer_.work()) return;
-  else if (kit.owed_ > twoPieces || !kit.mixer_.prepare()) kit.mixOwed(twoPieces);
+  else if (kit.owed_ > twoPieces || !kit.mixer_.prepare()) kit.mixFirstHalf(uint16_t(2 * twoPieces));
 }
 
 // Direct output raises no card interrupt. One that comes all the same is

@@ -19,7 +19,8 @@ class ModuleKit {
   // Frames mixed ahead of the device; what the timer interrupt has played
   // is mixed anew while it plays the rest.
   static constexpr uint16_t RingFrames = pc::FeedRingFrames;
-  static constexpr uint16_t LongestPieceFrames = pc::FeedLongestPiece;
+  // The most that one call mixes of a half, short of catching up.
+  static constexpr uint16_t MostFramesAStep = 128;
 
   explicit ModuleKit(const Mixer& mixer) : mixer_(mixer) {}
   ModuleKit(const ModuleKit&) = delete;
@@ -44,7 +45,8 @@ class ModuleKit {
  private:
   static void piecePlayed(uint16_t first);
   static bool cardHandler();
-  void mixOwed(uint16_t most);
+  void mixFirstHalf(uint16_t most);
+  void mixSecondHalf();
   void mixAllOwed();
 
   const Mixer& mixer_;
@@ -55,10 +57,11 @@ class ModuleKit {
   bool playing_ = false;
   pc::FarPointer savedTimer_{};
   pc::FarPointer savedCard_{};
-  uint16_t pieceFrames_ = LongestPieceFrames;
+  uint16_t pieceFrames_ = 0;
   uint16_t mixedTo_ = 0;  // the ring's frame where those still to mix begin
   uint16_t owed_ = 0;  // frames played since they were mixed, from mixedTo_ on
-  StereoSample mixed_[2 * LongestPieceFrames] = {};
+  uint16_t halfMixed_ = 0;  // frames of mixed_ with their first half only
+  StereoSample mixed_[MostFramesAStep] = {};
 };
 
 }  // namespace vmk

@@ -15,7 +15,7 @@ bool Load(const ModuleBlocks& module, uint32_t rateHz, bool mono) {
   return true;
 }
 
-uint16_t MixUntilWork(StereoSample* out, uint16_t frames) { return MixUntilTick(thePlayer, out, frames); }
+uint16_t MixHalf(StereoSample* out, uint16_t frames, Half half) { return MixHalfUntilTick(thePlayer, out, frames, half); }
 
 bool Work() { return PlayDueTick(thePlayer); }
 
@@ -25,6 +25,6 @@ void Release() { thePlayer.song = nullptr; }
 
 }  // namespace
 
-const Mixer OwnMixer = {Load, MixUntilWork, Work, Prepare, Release};
+const Mixer OwnMixer = {Load, MixHalf, Work, Prepare, Release};
 
 }  // namespace vmk

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "mixer.h"
 #include "song.h"
 #include "stereo_sample.h"
 #include "voice.h"
@@ -62,9 +63,9 @@ struct Player {
 // Sets `song` to its start for the replay rate, in stereo or (`mono`) as
 // the MonoSample of the stereo mix.
 void StartPlayer(Player& player, const Song& song, uint32_t rateHz, bool mono = false);
-// At most `frames` of the song, which repeats for ever, up to the start of
-// the next tick; returns how many.
-uint16_t MixUntilTick(Player& player, StereoSample* out, uint16_t frames);
+// A half (Mixer::mixHalf) of at most `frames` of the song, which repeats
+// for ever, up to the start of the next tick; returns how many.
+uint16_t MixHalfUntilTick(Player& player, StereoSample* out, uint16_t frames, Half half);
 // The next tick when it is due; false when it is not.
 bool PlayDueTick(Player& player);
 // The level table of one voice whose gain has changed since it was made;

@@ -145,16 +145,18 @@ void TakeCell(Player& player, uint8_t index, const Cell& cell) {
   StartRowEffect(player, channel, index);
 }
 
-uint16_t MixUntilTick(Player& player, StereoSample* out, uint16_t frames) {
-  uint16_t piece = frames < player.framesLeftInTick ? frames : player.framesLeftInTick;
-  if (!piece) return 0;
-  // Channels 0 and 3 play on the left, 1 and 2 on the right, as on the
-  // Amiga; in mono all four go to the left.
-  MixSide(player.voices[0], player.voices[3], out, piece, Side::Left, true);
-  if (player.mono) MixSide(player.voices[1], player.voices[2], out, piece, Side::Left, false);
-  else MixSide(player.voices[1], player.voices[2], out, piece, Side::Right, true);
-  player.framesLeftInTick = uint16_t(player.framesLeftInTick - piece);
-  return piece;
+// Channels 0 and 3 play on the left, 1 and 2 on the right, as on the Amiga;
+// in mono all four go to the left. The halves are the two sides.
+uint16_t MixHalfUntilTick(Player& player, StereoSample* out, uint16_t frames, Half half) {
+  if (half == Half::First) {
+    uint16_t piece = frames < player.framesLeftInTick ? frames : player.framesLeftInTick;
+    if (piece) MixSide(player.voices[0], player.voices[3], out, piece, Side::Left, true);
+    return piece;
+  }
+  if (player.mono) MixSide(player.voices[1], player.voices[2], out, frames, Side::Left, false);
+  else MixSide(player.voices[1], player.voices[2], out, frames, Side::Right, true);
+  player.framesLeftInTick = uint16_t(player.framesLeftInTick - frames);
+  return frames;
 }
 
 bool PlayDueTick(Player& player) {
@@ -173,7 +175,12 @@ bool PrepareVoices(Player& player) {
 
 void RenderFrames(Player& player, StereoSample* out, uint16_t frames) {
   MixWithWork(
-      out, frames, [&](StereoSample* to, uint16_t most) { return MixUntilTick(player, to, most); },
+      out, frames,
+      [&](StereoSample* to, uint16_t most) {
+        return MixUntilWork(
+            [&](StereoSample* at, uint16_t count, Half half) { return MixHalfUntilTick(player, at, count, half); }, to,
+            most);
+      },
       [&] { return PlayDueTick(player); });
 }
 

@@ -300,6 +300,7 @@ void MixSide(Voice& first, Voice& second, StereoSample* out, uint16_t frames, Si
 #if MAG_SYSTEM16
   done = MixRuns(slot, first, second, out, frames, side, put);
 #endif
+  if (done == frames) return;
   int16_t StereoSample::*sink = side == Side::Left ? &StereoSample::left : &StereoSample::right;
   if (put)
     for (uint16_t i = done; i < frames; ++i) out[i].*sink = 0;

@@ -29,7 +29,7 @@ std::vector<int16_t> MixerRender(const vmk::Mixer& mixer, const std::vector<uint
   std::vector<int16_t> out;
   if (vmk::LoadModuleBlocks(machine.putFile("song.mod", moduleFile).c_str(), blocks) || !mixer.load(blocks, rateHz, false))
     return out;
-  std::vector<vmk::StereoSample> piece(vmk::ModuleKit::LongestPieceFrames);
+  std::vector<vmk::StereoSample> piece(vmk::ModuleKit::MostFramesAStep);
   while (out.size() < 2 * frames) {
     vmk::Render(mixer, piece.data(), uint16_t(piece.size()));
     for (const vmk::StereoSample& sample : piece) {
