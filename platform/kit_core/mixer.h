@@ -29,8 +29,8 @@ struct Mixer {
   bool (*work)();
   // One short part of the work that makes the next mixing shorter (a level
   // table for a voice); false when there is none. A timer interrupt that
-  // mixes can so spread a tick's work over several calls; mixUntilWork does
-  // what is left of it itself.
+  // mixes can so spread a tick's work over several calls; mixHalf does what
+  // is left of it itself.
   bool (*prepare)();
   // Lets go of the module; the blocks stay the kit's.
   void (*release)();
