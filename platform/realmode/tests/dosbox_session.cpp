@@ -123,7 +123,9 @@ void Reap(pid_t pid, double seconds) {
   waitpid(pid, nullptr, 0);
 }
 
-// A private X server; its display name comes back through -displayfd.
+// A private X server; its display name comes back through -displayfd. It
+// must not reset when its last client goes: a reset under load takes long
+// enough for DOSBox's SDL to find no display when it connects.
 struct XServer {
   pid_t pid = -1;
   std::string display;
@@ -132,7 +134,7 @@ struct XServer {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                 "-nolisten", "tcp"},
+                 "-nolisten", "tcp", "-noreset"},
                 {}, log);
     close(fds[1]);
     char number[16] = {};
@@ -413,7 +415,7 @@ std::vector<CommandRun> Session::runInWindow(const std::vector<std::string>& com
                                              const Bytes& input, const Drive& drive) const {
   prepare(commands, input);
   XServer server(root_ / "xvfb.log");
-  if (server.display.empty()) return results(commands.size());
+  if (server.display.empty()) throw std::runtime_error("Xvfb did not start");
   // The X pointer starts in the middle of the screen, which the window would
   // cover: DOSBox would take it as a move of the mouse before the program asks.
   std::system(("DISPLAY=" + server.display + " xdotool mousemove 1000 700 >/dev/null 2>&1").c_str());
@@ -425,10 +427,15 @@ std::vector<CommandRun> Session::runInWindow(const std::vector<std::string>& com
                           std::to_string(int(PatienceSeconds)) +
                           " xdotool search --sync --class dosbox 2>/dev/null | head -1");
   while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
-  if (!id.empty()) {
-    Window window(server.display, id, dosbox, *this, drive.rangeX, drive.rangeY);
-    if (window.awaitInput()) drive.actions(window);
+  Window window(server.display, id, dosbox, *this, drive.rangeX, drive.rangeY);
+  if (id.empty() || !window.awaitInput()) {
+    Reap(dosbox, 0);
+    Bytes log = ReadFile(root_ / "dosbox.log");
+    log.resize(std::min<size_t>(log.size(), 1000));
+    std::string what = id.empty() ? "DOSBox's window never showed" : "DOSBox's window took no keys";
+    throw std::runtime_error(what + "; the start of its log:\n" + std::string(log.begin(), log.end()));
   }
+  drive.actions(window);
   Reap(dosbox, TimeoutSeconds);
   return results(commands.size());
 }

@@ -133,7 +133,9 @@ class Session {
   // is fed to each command as standard input.
   std::vector<CommandRun> run(const std::vector<std::string>& commands,
                               const Bytes& input = {}) const;
-  // The same in a window on a private X server, with `drive` acting on it.
+  // The same in a window on a private X server, with `drive` acting on it;
+  // throws, with the start of DOSBox's log, when the window never comes up
+  // to be driven.
   std::vector<CommandRun> runInWindow(const std::vector<std::string>& commands,
                                       const Bytes& input, const Drive& drive) const;
 
